@@ -1,0 +1,190 @@
+#include "platform/classes/list_format_manager.h"
+
+#include <map>
+
+#include "platform/runtime/field_access.h"
+#include "platform/runtime/fixed_string.h"
+
+namespace cls {
+namespace {
+
+enum Field { kApp = 1, kProc, kUser, kCtrl, kFormatId, kFormatName, kFlag, kFormat, kVarLine };
+
+// This thread's managers share one instance of the file and count their uses of it.
+thread_local std::map<files::TableFile*, int> tUses;
+
+}  // namespace
+
+std::string ListFormatManager::text(int field) const {
+    return rt::fieldText(*file_->desc().field(field), file_->buffer());
+}
+void ListFormatManager::setText(int field, std::string_view v) { rt::setFieldText(*file_->desc().field(field), file_->buffer(), v); }
+void ListFormatManager::setNumber(int field, double v) { rt::setFieldNumber(*file_->desc().field(field), file_->buffer(), v); }
+std::uint8_t ListFormatManager::flag() const {
+    return static_cast<std::uint8_t>(rt::fieldNumber(*file_->desc().field(kFlag), file_->buffer()));
+}
+
+void ListFormatManager::report(int errorCode, int level) {
+    if (!errors_) return;
+    MessageBoxRequest r;
+    r.caption = "List Format Manager";
+    r.icon = MessageIcon::Information;
+    r.buttons = kButtonOk;
+    r.defaultButton = kButtonOk;
+    r.text = "An error occured: " + files::errorText(errorCode) + ".|Error level:" + std::to_string(level);
+    errors_->Ask(r);
+}
+
+bool ListFormatManager::open() {
+    auto& uses = tUses[file_];
+    if (uses > 0 || file_->isOpen()) {
+        ++uses;
+        return true;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int e = file_->open(files::OpenMode::SharedReadWrite);
+        if (e == 0 || e == files::kFileAlreadyOpen) {
+            ++uses;
+            return true;
+        }
+        if (e == files::kFileNotFound || e == files::kPathNotFound) {
+            if (file_->create() != 0) {
+                report(file_->lastError(), 2);
+                return false;
+            }
+            continue;
+        }
+        if (e == files::kInvalidKeyFile) {
+            if (file_->buildKeys() != 0) {
+                report(file_->lastError(), 1);
+                return false;
+            }
+            continue;
+        }
+        report(e, 3);
+        return false;
+    }
+    return false;
+}
+
+bool ListFormatManager::Initialise(FormattedList* list, int fieldCount, std::string_view appName,
+                                   std::string_view procedure, int userId, int controlId, files::TableFile* file,
+                                   ErrorReporter* errors) {
+    list_ = list;
+    fieldCount_ = fieldCount;
+    app_ = appName;
+    procedure_ = procedure;
+    user_ = userId;
+    control_ = controlId;
+    file_ = file;
+    errors_ = errors;
+    current_ = 0;
+    initialised_ = list_ && file_ && open();
+    return initialised_;
+}
+
+void ListFormatManager::SetApplication(std::string_view, int, int, int) {}
+
+void ListFormatManager::keyFields(int id) {
+    rt::clearRecord(file_->desc(), file_->buffer());
+    setText(kApp, app_);
+    setText(kProc, procedure_);
+    setNumber(kUser, user_);
+    setNumber(kCtrl, control_);
+    setNumber(kFormatId, id);
+}
+
+int ListFormatManager::readFormat(int id) {
+    keyFields(id);
+    return file_->get(0);
+}
+
+bool ListFormatManager::update(const std::function<void()>& change) {
+    change();
+    int e = file_->put();
+    if (e == files::kRecordChanged) {
+        // Another thread wrote the same list's record meanwhile: the buffer holds its version now,
+        // and this list's change is made over it.
+        change();
+        e = file_->put();
+    }
+    if (e == 0) return true;
+    report(e, 15);
+    return false;
+}
+
+void ListFormatManager::SetFormatValue(int id, std::string_view name) {
+    if (!initialised_ || id == current_) return;
+    const std::string present = list_->Format();
+    // 1. The format being left keeps the layout the user gave it.
+    if (current_ != 0 && readFormat(current_) == 0) {
+        update([&] {
+            const std::uint8_t f = flag();
+            if (SAVEFORMAT && !(f & kLocked)) setText(kFormat, present);
+            setNumber(kFlag, f & ~kCurrent);
+        });
+    }
+    // 2. The new format's record, made from the present layout when missing.
+    std::string stored;
+    int e = readFormat(id);
+    if (e == 0) {
+        update([&] {
+            setNumber(kFlag, flag() | kCurrent);
+            if (text(kFormat).empty()) {
+                setText(kFormat, present);
+                setText(kVarLine, list_->ColumnFields(fieldCount_));
+            }
+        });
+        stored = text(kFormat);
+    } else {
+        keyFields(id);
+        setText(kFormatName, name.empty() ? "Format_" + std::to_string(id) : std::string(name));
+        setText(kFormat, present);
+        setText(kVarLine, list_->ColumnFields(fieldCount_));
+        setNumber(kFlag, kCurrent);
+        e = file_->add();
+        if (e == files::kDuplicateKey && readFormat(id) == 0) {
+            // Another thread added it first: take its record over instead.
+            update([&] { setNumber(kFlag, flag() | kCurrent); });
+            stored = text(kFormat);
+        } else if (e != 0) {
+            report(e, 15);
+        }
+        if (stored.empty()) stored = present;
+    }
+    // 3. Apply the stored layout only when it fits the list's columns.
+    if (!stored.empty() && stored != present && list_->Accepts(stored)) list_->SetFormat(stored);
+    current_ = id;
+}
+
+void ListFormatManager::TearDown() {
+    if (!initialised_) return;
+    if (SAVEFORMAT && current_ != 0) {
+        const std::string present = list_->Format();
+        if (readFormat(current_) == 0) {
+            if (!(flag() & kLocked)) {
+                update([&] { setText(kFormat, present); });
+            } else if (text(kFormat) != rt::rtrim(present)) {
+                const int id = kCurrentFormatId;
+                if (readFormat(id) == 0) {
+                    update([&] { setText(kFormat, present); });
+                } else {
+                    keyFields(id);
+                    setText(kFormatName, "Current Format");
+                    setText(kFormat, present);
+                    setText(kVarLine, list_->ColumnFields(fieldCount_));
+                    if (const int e = file_->add(); e != 0 && e != files::kDuplicateKey) report(e, 15);
+                }
+            }
+        }
+    }
+    auto it = tUses.find(file_);
+    if (it != tUses.end() && --it->second <= 0) {
+        tUses.erase(it);
+        file_->close();
+    }
+    initialised_ = false;
+    current_ = 0;
+}
+
+}  // namespace cls
