@@ -264,14 +264,25 @@ void LookupCombo::ApplyChoice() {
 }
 
 int LookupCombo::findPrefix(std::string_view prefix) const {
+    // The rows sort with trailing blanks ignored, so the search starts from the prefix without
+    // them; a blank the user typed still counts: "Toprol " is completed by "Toprol XL", never by
+    // "Toprol", which would take the blank away. The rows that start with the trimmed prefix
+    // stand together, and the first of them that starts with the whole prefix is the one.
     const std::string p = trimRight(prefix);
+    const std::string whole(prefix.substr(0, prefix.find_first_of('\0')));
+    auto startsWith = [this](const std::string& name, const std::string& start) {
+        return CASESENSITIVEFLAG ? name.starts_with(start) : folded(name).starts_with(folded(start));
+    };
     auto it = std::lower_bound(queue_.begin(), queue_.end(), p, [this](const Row& r, const std::string& v) {
         return compareFirst(r.columns.empty() ? std::string() : r.columns.front(), v) < 0;
     });
-    if (it == queue_.end() || it->columns.empty()) return 0;
-    const std::string& first = it->columns.front();
-    const bool starts = CASESENSITIVEFLAG ? first.starts_with(p) : folded(first).starts_with(folded(p));
-    return compareFirst(first, p) == 0 || starts ? static_cast<int>(it - queue_.begin()) + 1 : 0;
+    for (; it != queue_.end() && !it->columns.empty(); ++it) {
+        const std::string& first = it->columns.front();
+        const bool equal = compareFirst(first, p) == 0;
+        if (!equal && !startsWith(first, p)) break;
+        if (whole.size() == p.size() || startsWith(first, whole)) return static_cast<int>(it - queue_.begin()) + 1;
+    }
+    return 0;
 }
 
 void LookupCombo::CompleteEntry(std::string_view text, int caret, int key) {

@@ -98,6 +98,12 @@ protected:
                 rt::assign(data::DOC.DOCTORSNAME, "Drug-" + std::to_string(i));
                 ASSERT_EQ(data::DoctorsFile().add(), 0);
             }
+            // Names that are the start of longer names, up to a blank.
+            for (const char* name : {"Toprol", "Toprol XL", "Main", "Main Street"}) {
+                data::DOC = {};
+                rt::assign(data::DOC.DOCTORSNAME, name);
+                ASSERT_EQ(data::DoctorsFile().add(), 0);
+            }
             data::DoctorsFile().close();
         });
         wnd::Activity::Enter();  // at work from here, so the first settle finds the form open
@@ -194,6 +200,55 @@ TEST_F(QtLookupEntry, TheEntryEditsAsAPlainEntryAndStoresWhatItShows) {
         ASSERT_TRUE(qttest::Settle());
         EXPECT_EQ(stored(), c.stored);
         EXPECT_EQ(probe_.inserts.load(), inserts) << "no new name offered for " << offered();
+    }
+}
+
+// Typed from an empty entry at a typist's pace, one key every `pace` ms (0: the whole burst at
+// once): completion never takes a typed character away, also a blank after a name the list holds.
+TEST_F(QtLookupEntry, CompletionKeepsEveryKeyTypedAtAnyPace) {
+    struct Case {
+        const char* typed;
+        const char* shown;     // the entry once the form caught up
+        const char* selected;  // its selected part (the completed rest)
+        const char* stored;    // PRE:DRNAME once the entry is left; nullptr: a new name is offered
+    };
+    const Case cases[] = {
+        {"Toprol XL", "Toprol XL", "", "Toprol XL"},
+        {"Toprol ", "Toprol XL", "XL", "Toprol XL"},
+        {"toprol x", "Toprol XL", "L", "Toprol XL"},
+        {"Toprol", "Toprol", "", "Toprol"},
+        {"Main St", "Main Street", "reet", "Main Street"},
+        {"Main Road", "Main Road", "", nullptr},
+        {"Toprol Y", "Toprol Y", "", nullptr},
+        {"Toprol X\b", "Toprol XL", "XL", "Toprol XL"},  // Backspace takes the completed rest and one more
+        {"Toprol XL\b\b\b ", "Toprol XL", "XL", "Toprol XL"},
+    };
+    for (const int pace : {0, 30, 120}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.typed << " at " << pace << " ms");
+            edit_->setFocus();
+            key(Qt::Key_A, Qt::ControlModifier);
+            key(Qt::Key_Backspace);
+            ASSERT_TRUE(qttest::Settle());
+            for (const char* k = c.typed; *k; ++k) {
+                if (*k == '\b') key(Qt::Key_Backspace);
+                else QTest::keyClicks(edit_, QString(QChar(*k)));
+                if (pace) QTest::qWait(pace);
+            }
+            ASSERT_TRUE(qttest::Settle());
+            EXPECT_EQ(edit_->text().toStdString(), c.shown);
+            EXPECT_EQ(edit_->selectedText().toStdString(), c.selected);
+            const int inserts = probe_.inserts;
+            QTest::keyClick(edit_, Qt::Key_Tab);
+            ASSERT_TRUE(qttest::Settle());
+            if (c.stored) {
+                EXPECT_EQ(stored(), c.stored);
+                EXPECT_EQ(probe_.inserts.load(), inserts) << "a new name offered: " << offered();
+            } else {
+                EXPECT_EQ(probe_.inserts.load(), inserts + 1);
+                EXPECT_EQ(offered(), c.shown);
+            }
+        }
     }
 }
 
