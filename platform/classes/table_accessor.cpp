@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/classes/read_only_notice.h"
 #include "platform/classes/table_group.h"
 #include "platform/files/provisional.h"
 #include "platform/runtime/expression.h"
@@ -108,18 +109,16 @@ int TableAccessor::OpenFile() {
             FILE->sendOption("Recover=" + std::to_string(LOCKRECOVER));
             e = FILE->open(files::OpenMode::SharedReadWrite);
         }
-        if (e == files::kAccessDenied) {
-            if (FILE->lastErrorIsNewerFile()) {
-                if (ERRORS) {
-                    setErrorFromFile();
-                    ERRORS->ThrowText(2, FILE->lastErrorCause());
-                }
-            } else {
-                reportFile(2);
-            }
-            e = FILE->open(files::OpenMode::ReadOnly);
+        // One message for the file, however many of its tables and threads open it read-only;
+        // it names the file, not the table that happened to open it first.
+        if (e == files::kAccessDenied && FirstReadOnlyNotice(FILE->path()) && ERRORS) {
+            setErrorFromFile();
+            if (FILE->lastErrorIsNewerFile()) ERRORS->ThrowText(2, FILE->lastErrorCause());
+            else ERRORS->ThrowFile(2, FILE->path());
         }
+        if (e == files::kAccessDenied) e = FILE->open(files::OpenMode::ReadOnly);
     }
+    if (e == 0 && !FILE->isReadOnly()) WritableAgain(FILE->path());
     if (e != 0) {
         reportFile(26);
         return kLevelFatal;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -85,22 +84,20 @@ const std::map<std::string, std::set<std::string>>& driverTables() {
     return tables;
 }
 
-// The layouts stored in the same file as `opened`, each with its schema.
-std::vector<std::unique_ptr<TableSchema>> layoutsBeside(const TableSchema& opened) {
+// The declared layouts stored in the same file as `opened`, the opened one left out.
+std::vector<rt::TableDesc> layoutsBeside(const TableSchema& opened) {
     std::vector<rt::TableDesc> all;
     {
         auto& d = declared();
         std::lock_guard lock(d.mutex);
         all = d.layouts;
     }
-    std::vector<std::unique_ptr<TableSchema>> out;
+    std::vector<rt::TableDesc> out;
     const auto here = resolveFileName(opened.desc().fileName, "");
     if (!here) return out;
     for (const auto& layout : all) {
         const auto place = resolveFileName(layout.fileName, "");
-        if (!place || place->path != here->path || lower(place->table) == lower(opened.table())) continue;
-        std::string error;
-        if (auto s = TableSchema::build(layout, place->table, &error)) out.push_back(std::move(s));
+        if (place && place->path == here->path && lower(place->table) != lower(opened.table())) out.push_back(layout);
     }
     return out;
 }
@@ -143,7 +140,11 @@ int acceptFile(Connection& c, const TableSchema& opened, StoreError* e) {
     // A file of the earlier releases: everything in it must be something this program makes.
     Allowed allowed;
     allowed.addLayout(opened);
-    for (const auto& s : layoutsBeside(opened)) allowed.addLayout(*s);
+    const std::vector<rt::TableDesc> beside = layoutsBeside(opened);  // outlives the schemas made of it
+    for (const auto& layout : beside) {
+        std::string error;
+        if (auto s = TableSchema::build(layout, resolveFileName(layout.fileName, "")->table, &error)) allowed.addLayout(*s);
+    }
 
     std::vector<std::pair<std::string, std::string>> tables;  // name as stored, lower-case name
     {
