@@ -249,7 +249,10 @@ int TableAccessor::PrepareNewRecord(bool messages) {
             AUTOINCDONE = 1;
             return 0;
         }
-        if (++attempts < 3) continue;
+        // A number another writer took meanwhile is tried again at once; a file another program
+        // holds locked was waited for already (the file's lock time-out, as every write waits), so
+        // the user is asked now, as a form's OK asks, rather than after waiting twice more.
+        if (e != files::kTransactionTimeout && ++attempts < 3) continue;
         if (!messages || !ERRORS) return kLevelNotify;
         ERRORS->SetKey(keyName);
         if (reportFile(35) == kAnswerYes) {

@@ -104,7 +104,7 @@ struct Probe {
     std::mutex mutex;
     Lines lines;
     std::atomic<std::int64_t> target{0};  // the record a change, delete or view is called for
-    std::atomic<int> busyMs{0};           // a change's write waits this long for a locked file (0: as set)
+    std::atomic<int> busyMs{0};           // a change's write or an insert waits this long for a locked file (0: as set)
 };
 
 cls::TableGroup& groupOf(Table t) {
@@ -183,6 +183,8 @@ protected:
         int request = 0;
         if (c == window().Find("?INSERT")) {
             request = cls::kRequestInsert;
+            if (const int ms = probe_.busyMs; ms && a.UseTable(cls::kUseAccess) == 0)
+                if (auto c = a.FILE->impl().connection()) c->setBusyTimeout(ms);
             // A list primes the new record; for prescriptions that adds the auto-numbered record.
             if (a.PrimeRecord(false) != 0) return cls::kLevelGoOn;
         } else {
@@ -703,6 +705,58 @@ TEST_F(Forms, FailedChangeWriteOffersRetryGiveUpOrStay) {
             EXPECT_EQ(probe_.Take(), Lines{"response 1"});
             EXPECT_TRUE(messages_.shown().empty());
         }
+    }
+    files::SetLockWaitObserver(nullptr);
+}
+
+// Insert waits for a file another program holds locked as OK does: one wait, told in the status
+// bar while it lasts, then the offer to try again (Yes adds the record and the form opens; No leaves
+// nothing), never waits again unasked.
+TEST_F(Forms, InsertWaitsForALockedFileOnceThenOffersToTryAgain) {
+    struct Case {
+        unsigned answer;
+        std::size_t records;  // afterwards
+        bool formOpens;
+    } cases[] = {{cls::kButtonYes, 1, true}, {cls::kButtonNo, 0, false}};
+    probe_.busyMs = 20;
+    cls::ShowLockWaitsInStatus();
+    data::PrescriptsRecord r{};
+    const std::string path = files::TableFile(data::PrescriptsTable(), &r, nullptr).path();
+    addRecord(data::PrescriptsTable(), r);  // the file is there for the other program to lock
+    auto caller = StartCaller(Table::Prescripts);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer == cls::kButtonYes ? "Yes" : "No");
+        eraseAll(data::PrescriptsTable());
+        {
+            std::lock_guard lock(presenter_->mutex());
+            presenter_->statuses().clear();
+        }
+        WriteLock lock(path);
+        ASSERT_TRUE(lock.held());
+        if (c.answer == cls::kButtonYes)
+            messages_.onShown([&lock](int number) {
+                if (number == 35) lock.Release();
+            });
+        messages_.answer(c.answer);
+        caller.Press("?INSERT");
+        messages_.onShown(nullptr);
+        lock.Release();
+
+        const auto shown = messages_.shown();
+        ASSERT_EQ(messages_.numbers(), std::vector<int>{35}) << "one offer to try again";
+        EXPECT_NE(shown[0].text.find("another program is using " + path + "; trying again may work"), std::string::npos) << shown[0].text;
+        {
+            std::lock_guard lock(presenter_->mutex());
+            EXPECT_EQ(presenter_->statuses(), (std::vector<std::string>{cls::LockWaitText(path), ""})) << "one wait, shown while it lasts";
+        }
+        EXPECT_EQ(prescripts().size(), c.records);
+        if (c.formOpens) {
+            auto form = user_.Find("TestPrescriptForm");
+            form.Press("?CANCEL");
+            EXPECT_FALSE(form.Open());
+        }
+        EXPECT_EQ(probe_.Take(), c.formOpens ? Lines{"response 2"} : Lines{});
+        messages_.clear();
     }
     files::SetLockWaitObserver(nullptr);
 }
