@@ -271,7 +271,9 @@ Connection::OpenResult Connection::open(const std::string& path, bool create, bo
     int rc = sqlite3_open_v2(path.c_str(), &db.db, flags, nullptr);
     bool readingOnly = false, immutable = false;
     auto failure = [&](int code) -> OpenResult {
-        std::string msg = db.db ? sqlite3_errmsg(db.db) : sqlite3_errstr(rc);
+        // SQLite's own words when the failure was its own, else those of the code (a file it opened
+        // for reading only is refused here, not by SQLite).
+        std::string msg = db.db && sqlite3_extended_errcode(db.db) == rc ? sqlite3_errmsg(db.db) : sqlite3_errstr(rc);
         return {code, path + ": " + msg, rc};
     };
     if (rc == SQLITE_OK) {
