@@ -183,14 +183,15 @@ TEST(DataFiles, EachFileIsTakenOrRefusedInWordsAndARefusedOneIsLeftAsItIs) {
     }
 }
 
-// A support file the user may only read: one message, naming the file, for all its tables on every
-// thread; nothing is left beside it. (Root may write anything: the check runs as another user.)
+// Data files the user may only read: one message for each, naming it, for all its tables on every
+// thread (none for the list layouts, which still apply); nothing is left beside them. (Root may
+// write anything: the check runs as another user.)
 constexpr const char* kReadOnlyFolder = "PRESCRIPTS_TEST_READ_ONLY_FILE_FOLDER";
 TEST(DataFiles, AFileTheUserMayNotWriteIsOpenedReadOnlyWithOneMessage) {
     TempDataFolder folder;
     for (const char* table : {"Doctors", "Manufacturer", "Prescripts", "Formats"}) ASSERT_TRUE(openThrough(table));
     std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
-    std::filesystem::permissions(folder.path() + "/support.sqlite", std::filesystem::perms(0444));
+    for (const DataFile& f : kDataFiles) std::filesystem::permissions(folder.path() + "/" + f.name, std::filesystem::perms(0444));
     const pid_t pid = testing_support::runTestInOwnProcess("DataFiles.AReadOnlyFileAsAnotherUser",
                                                            std::string(kReadOnlyFolder) + "=" + folder.path(), {}, true);
     ASSERT_GE(pid, 0);
@@ -199,7 +200,7 @@ TEST(DataFiles, AFileTheUserMayNotWriteIsOpenedReadOnlyWithOneMessage) {
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot give up root; otherwise the other user's test failed";
-    EXPECT_EQ(sideFiles(folder.path() + "/support.sqlite"), "") << "nothing is left beside it";
+    for (const DataFile& f : kDataFiles) EXPECT_EQ(sideFiles(folder.path() + "/" + f.name), "") << f.name << ": nothing is left beside it";
 }
 
 CHILD_TEST(DataFiles, AReadOnlyFileAsAnotherUser) {
@@ -208,10 +209,11 @@ CHILD_TEST(DataFiles, AReadOnlyFileAsAnotherUser) {
     files::SetDataFolder(folder);
     MessageRecorder messages(globals::AppErrors());
     for (int thread = 0; thread < 2; ++thread)
-        for (const char* table : {"Doctors", "Manufacturer"}) EXPECT_TRUE(openThrough(table));
+        for (const char* table : {"Doctors", "Manufacturer", "Prescripts", "Formats"}) EXPECT_TRUE(openThrough(table)) << table;
     const auto shown = messages.shown();
-    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, "Could not get write access to " + std::string(folder) + "/support.sqlite so trying read-only.");
+    EXPECT_EQ(shown[1].text, "Could not get write access to " + std::string(folder) + "/PRESCRIP.sqlite so trying read-only.");
 }
 
 }  // namespace
