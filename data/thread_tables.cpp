@@ -1,6 +1,9 @@
 #include "data/thread_tables.h"
 
 #include <memory>
+#include <vector>
+
+#include "platform/files/file_check.h"
 
 namespace data {
 namespace {
@@ -9,7 +12,21 @@ enum Slot { kMan, kFor, kDoc, kPla, kPha, kPer, kDru, kBlo, kGlu, kPre, kCfg, kS
 
 thread_local std::unique_ptr<files::TableFile> tFiles[kSlots];
 
+// The driver is told every table of the program's files before the first of them is opened, so
+// that a file of an earlier release is known by all it holds, whichever table opens it.
+void declareLayouts() {
+    static const bool declared = [] {
+        std::vector<rt::TableDesc> all;
+        for (const rt::TableDesc* t : declaredTables()) all.push_back(*t);
+        all.push_back(ListFormatsTable());
+        files::SetDeclaredLayouts(std::move(all));
+        return true;
+    }();
+    (void)declared;
+}
+
 files::TableFile& instance(Slot s, const rt::TableDesc& desc, void* buffer, std::string* memo) {
+    declareLayouts();
     auto& f = tFiles[s];
     if (!f) f = std::make_unique<files::TableFile>(desc, buffer, memo);
     return *f;

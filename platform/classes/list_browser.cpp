@@ -262,7 +262,11 @@ int ListBrowser::OpenUpdater(int request) {
     files::Position was;
     if (pager_ && pager_->current() >= 0) was = pager_->rows()[static_cast<std::size_t>(pager_->current())].position;
     if (request == kRequestInsert) {
-        if (reader_->PrepareNew() != 0) {
+        // Adding the auto-numbered record may wait for a file another program holds locked.
+        window().SetBusy(true);
+        const int prepared = reader_->PrepareNew();
+        window().SetBusy(false);
+        if (prepared != 0) {
             locate_ = was;
             AfterUpdater(request, kResponseCancelled);
             return kResponseCancelled;

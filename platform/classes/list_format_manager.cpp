@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/classes/read_only_notice.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/field_access.h"
 #include "platform/runtime/fixed_string.h"
@@ -44,6 +45,7 @@ bool ListFormatManager::open() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         int e = file_->open(files::OpenMode::SharedReadWrite);
         if (e == 0 || e == files::kFileAlreadyOpen) {
+            if (e == 0) WritableAgain(file_->path());
             ++uses;
             return true;
         }
@@ -56,9 +58,13 @@ bool ListFormatManager::open() {
         }
         // No write access (a read-only folder): the stored layouts still apply; the table's own
         // read-only message tells the user, and a layout that cannot be saved says why.
-        if (e == files::kAccessDenied && file_->open(files::OpenMode::ReadOnly) == 0) {
-            ++uses;
-            return true;
+        // A newer file says so, once, as the tables' files do.
+        if (e == files::kAccessDenied) {
+            if (file_->lastErrorIsNewerFile() && FirstReadOnlyNotice(file_->path())) tell(file_->lastErrorCause());
+            if (file_->open(files::OpenMode::ReadOnly) == 0) {
+                ++uses;
+                return true;
+            }
         }
         if (e == files::kInvalidKeyFile) {
             if (file_->buildKeys() != 0) {

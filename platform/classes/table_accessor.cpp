@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/classes/read_only_notice.h"
 #include "platform/classes/table_group.h"
 #include "platform/files/provisional.h"
 #include "platform/runtime/expression.h"
@@ -108,18 +109,16 @@ int TableAccessor::OpenFile() {
             FILE->sendOption("Recover=" + std::to_string(LOCKRECOVER));
             e = FILE->open(files::OpenMode::SharedReadWrite);
         }
-        if (e == files::kAccessDenied) {
-            if (FILE->lastErrorIsNewerFile()) {
-                if (ERRORS) {
-                    setErrorFromFile();
-                    ERRORS->ThrowText(2, FILE->lastErrorCause());
-                }
-            } else {
-                reportFile(2);
-            }
-            e = FILE->open(files::OpenMode::ReadOnly);
+        // One message for the file, however many of its tables and threads open it read-only;
+        // it names the file, not the table that happened to open it first.
+        if (e == files::kAccessDenied && FirstReadOnlyNotice(FILE->path()) && ERRORS) {
+            setErrorFromFile();
+            if (FILE->lastErrorIsNewerFile()) ERRORS->ThrowText(2, FILE->lastErrorCause());
+            else ERRORS->ThrowFile(2, FILE->path());
         }
+        if (e == files::kAccessDenied) e = FILE->open(files::OpenMode::ReadOnly);
     }
+    if (e == 0 && !FILE->isReadOnly()) WritableAgain(FILE->path());
     if (e != 0) {
         reportFile(26);
         return kLevelFatal;
@@ -250,7 +249,10 @@ int TableAccessor::PrepareNewRecord(bool messages) {
             AUTOINCDONE = 1;
             return 0;
         }
-        if (++attempts < 3) continue;
+        // A number another writer took meanwhile is tried again at once; a file another program
+        // holds locked was waited for already (the file's lock time-out, as every write waits), so
+        // the user is asked now, as a form's OK asks, rather than after waiting twice more.
+        if (e != files::kTransactionTimeout && ++attempts < 3) continue;
         if (!messages || !ERRORS) return kLevelNotify;
         ERRORS->SetKey(keyName);
         if (reportFile(35) == kAnswerYes) {

@@ -1,5 +1,7 @@
 #include "platform/classes/table_group.h"
 
+#include <algorithm>
+
 namespace cls {
 
 void TableGroup::Initialise(TableAccessor* accessor, std::uint8_t useLogout) {
@@ -41,10 +43,15 @@ int TableGroup::removeFramed(files::Position pos, bool retryWithMessage) {
     };
     for (;;) {
         if (USELOGOUT) {
-            const int b = file.begin(LOGOUTTIMEOUT);
+            // Another program's lock is waited for as long as every write waits for it (the lock
+            // recovery time), however short the transaction time-out; then, as after a write
+            // that failed, the user may try again.
+            const int b = file.begin(std::max<int>(LOGOUTTIMEOUT, ME->LOCKRECOVER));
             if (b != 0) {
-                note(b);
+                if (errors) errors->SetErrors(b, ME->FileErrorText(b));
                 if (errors) errors->ThrowFile(24, ME->FILENAMEVALUE);
+                if (b == files::kTransactionTimeout && retryWithMessage && errors && errors->ThrowFile(36, ME->FILENAMEVALUE) == kAnswerYes)
+                    continue;
                 return kLevelNotify;
             }
         }

@@ -211,29 +211,33 @@ void makePrivate(const std::string& path, bool create) {
     ::close(fd);
 }
 
-// Opens path for reading only. mode=ro reads the -wal too, so commits another instance has not
-// checkpointed yet are seen; it needs the -wal and -shm to exist or to be creatable. Without a -wal
-// (nothing uncheckpointed) in a folder where they cannot be made, the file is read as immutable
-// (*immutable set) until another instance makes one.
+// Opens path for reading only. With a -wal there (another instance writes, or left commits it has
+// not checkpointed), mode=ro reads through it. Without one there is nothing uncheckpointed, and the
+// file is read as immutable (*immutable set): a reader that cannot write would make a -wal and -shm
+// it can never remove, left beside the file after the program ends. It reads through the -wal once
+// another instance makes one, and afresh when the file changes (see refreshReader).
 int openForReading(const std::string& path, Db* out, bool* immutable) {
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
-    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
-        Db ro;
-        int rc = sqlite3_open_v2(uriFor(path, query).c_str(), &ro.db, flags, nullptr);
-        if (rc == SQLITE_OK) {
-            sqlite3_extended_result_codes(ro.db, 1);
-            rc = registerCollations(ro.db);
-            if (rc == SQLITE_OK) rc = probe(ro.db);
-        }
-        if (rc == SQLITE_OK) {
-            std::swap(out->db, ro.db);
-            *immutable = std::string_view(query).find("immutable") != std::string_view::npos;
-            return rc;
-        }
-        std::error_code ec;
-        if (std::filesystem::exists(path + "-wal", ec) || ((rc & 0xFF) != SQLITE_CANTOPEN && (rc & 0xFF) != SQLITE_READONLY)) return rc;
+    std::error_code ec;
+    const char* query = std::filesystem::exists(path + "-wal", ec) ? "?mode=ro" : "?mode=ro&immutable=1";
+    Db ro;
+    int rc = sqlite3_open_v2(uriFor(path, query).c_str(), &ro.db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(ro.db, 1);
+        rc = registerCollations(ro.db);
+        if (rc == SQLITE_OK) rc = probe(ro.db);
     }
-    return SQLITE_CANTOPEN;
+    if (rc != SQLITE_OK) return rc;
+    std::swap(out->db, ro.db);
+    *immutable = std::string_view(query).find("immutable") != std::string_view::npos;
+    return rc;
+}
+
+// What changes when a file is written: read as immutable, it is opened afresh when this changes.
+std::pair<long long, long long> fileStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {-1, -1};
+    return {static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, static_cast<long long>(st.st_size)};
 }
 
 }  // namespace
@@ -242,7 +246,16 @@ Connection::OpenResult Connection::open(const std::string& path, bool create, bo
                                         std::shared_ptr<Connection>* out) {
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) return {kFileDamaged, path + " is a folder"};
+    // Only a regular file can be a data file: anything else is refused before it is opened (a FIFO
+    // would block the first read).
+    if (exists && !S_ISREG(st.st_mode)) {
+        const std::string what = S_ISDIR(st.st_mode)                          ? "a folder"
+                                 : S_ISFIFO(st.st_mode)                       ? "a FIFO (named pipe)"
+                                 : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                                 : S_ISSOCK(st.st_mode)                       ? "a socket"
+                                                                              : "no regular file";
+        return {kFileDamaged, path + " is " + what, 0, path + " is " + what + ", not a data file of this program; it is left as it is"};
+    }
     if (!exists) {
         std::error_code ec;
         const auto parent = std::filesystem::path(path).parent_path();
@@ -250,19 +263,26 @@ Connection::OpenResult Connection::open(const std::string& path, bool create, bo
         if (!create) return {kFileNotFound, path + " does not exist"};
     }
     if (!exists || st.st_size == 0) makePrivate(path, create);
+    std::error_code walError;
+    const bool walThere = exists && std::filesystem::exists(path + "-wal", walError);
 
     Db db;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &db.db, flags, nullptr);
     bool readingOnly = false, immutable = false;
     auto failure = [&](int code) -> OpenResult {
-        std::string msg = db.db ? sqlite3_errmsg(db.db) : sqlite3_errstr(rc);
+        // SQLite's own words when the failure was its own, else those of the code (a file it opened
+        // for reading only is refused here, not by SQLite).
+        std::string msg = db.db && sqlite3_extended_errcode(db.db) == rc ? sqlite3_errmsg(db.db) : sqlite3_errstr(rc);
         return {code, path + ": " + msg, rc};
     };
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db.db, 1);
         sqlite3_busy_timeout(db.db, busyMs);
-        rc = registerCollations(db.db);
+        if (walThere) sqlite3_db_config(db.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // SQLite opens a file it may not write for reading instead; reading that way would make a
+        // -wal and -shm it cannot remove again, so such a file is read as openForReading reads.
+        rc = sqlite3_db_readonly(db.db, "main") == 1 ? SQLITE_READONLY : registerCollations(db.db);
         if (rc == SQLITE_OK) rc = probe(db.db);
     }
     // Only for missing permissions: a file another program holds locked is not read around its lock.
@@ -288,6 +308,8 @@ Connection::OpenResult Connection::open(const std::string& path, bool create, bo
     c->busyMs_ = busyMs;
     c->readOnly_ = readingOnly || sqlite3_db_readonly(db.db, "main") == 1;
     c->immutable_ = immutable;
+    c->checkpointHeld_ = walThere && !readingOnly;
+    if (immutable) c->readStamp_ = fileStamp(path);
     c->db_ = db.release();
     c->setWaitLimit(busyMs);
     if (::stat(path.c_str(), &st) == 0) {
@@ -317,6 +339,12 @@ Connection::OpenResult Connection::prepareWrites() {
     return {};
 }
 
+void Connection::accept() {
+    accepted_ = true;
+    if (checkpointHeld_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    checkpointHeld_ = false;
+}
+
 Connection::~Connection() {
     for (auto& [sql, entry] : cache_) sqlite3_finalize(entry.stmt);
     cache_.clear();
@@ -325,15 +353,18 @@ Connection::~Connection() {
 
 void Connection::refreshReader() {
     std::error_code ec;
-    if (!std::filesystem::exists(path_ + "-wal", ec)) return;
+    const bool walThere = std::filesystem::exists(path_ + "-wal", ec);
+    const auto stamp = fileStamp(path_);
+    if (!walThere && stamp == readStamp_) return;
     Db fresh;
     bool stillImmutable = true;
-    if (openForReading(path_, &fresh, &stillImmutable) != SQLITE_OK || stillImmutable) return;
+    if (openForReading(path_, &fresh, &stillImmutable) != SQLITE_OK) return;
+    readStamp_ = stamp;
     for (auto& [sql, entry] : cache_) sqlite3_finalize(entry.stmt);
     cache_.clear();
     sqlite3_close_v2(db_);
     db_ = fresh.release();
-    immutable_ = false;
+    immutable_ = stillImmutable;
     setWaitLimit(busyMs_);
     ++localWrites_;  // what was read before may be out of date
 }
@@ -468,6 +499,12 @@ thread_local Pool tPool;
 }  // namespace
 
 void releaseThreadPool() { tPool.connections.clear(); }
+
+void forgetThreadConnection(const std::shared_ptr<Connection>& c) {
+    if (!c || c->instances > 0) return;
+    const auto it = tPool.connections.find(c->path());
+    if (it != tPool.connections.end() && it->second == c) tPool.connections.erase(it);
+}
 
 Connection::OpenResult threadConnection(const std::string& path, bool create, bool readOnlyFallback, int busyMs,
                                         std::shared_ptr<Connection>* out) {

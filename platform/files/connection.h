@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -50,6 +51,7 @@ public:
         int code = 0;  // an ErrorCode
         std::string detail;
         int sqlite = 0;  // SQLite's result code, when it gave one
+        std::string cause;  // the words for the user, when the code alone cannot tell them
     };
     // Opens path. create: make the file when missing (readable and writable by its owner only).
     // readOnlyFallback: a file that can be read but not written is still opened, for reading.
@@ -95,7 +97,9 @@ public:
     int busyTimeout() const { return busyMs_; }
 
     int instances = 0;  // open table instances using this connection
-    bool accepted = false;  // the file was found to be this program's (see acceptFile)
+    // Whether the file was found to be this program's (see acceptFile).
+    bool accepted() const { return accepted_; }
+    void accept();
     // Puts a writable connection in WAL mode with synchronous FULL, once. Called only after the file
     // is accepted: until then nothing is written to it, not even its journal mode.
     OpenResult prepareWrites();
@@ -109,7 +113,7 @@ private:
     static int busyHandler(void* self, int count);
     void setWaitLimit(int ms);
     // A file read as immutable (no -wal when it was opened) is read through its WAL once another
-    // instance has made one, between statements.
+    // instance has made one, and opened afresh when it was written meanwhile, between statements.
     void refreshReader();
 
     sqlite3* db_ = nullptr;
@@ -121,7 +125,12 @@ private:
     const void* txnOwner_ = nullptr;
     bool txnBegun_ = false;
     bool immutable_ = false;
+    std::pair<long long, long long> readStamp_{-1, -1};  // the file's time and size when read as immutable
     bool writesReady_ = false;
+    bool accepted_ = false;
+    // A -wal was there when the file was opened: until the file is accepted, closing must not
+    // checkpoint it into the file (another program's commits are not this program's to move).
+    bool checkpointHeld_ = false;
     int leases_ = 0;  // statements leased and not released
     long long waitLimitMs_ = 0;
     std::chrono::steady_clock::time_point waitStart_;
@@ -155,6 +164,10 @@ void SetLockWaitObserver(LockWaitObserver observer);
 // The calling thread's connection to path, opened on first use.
 Connection::OpenResult threadConnection(const std::string& path, bool create, bool readOnlyFallback, int busyMs,
                                         std::shared_ptr<Connection>* out);
+
+// Closes the calling thread's connection c unless a table instance uses it: a file refused as not
+// this program's is let go at once, so none of its side files stay open or made.
+void forgetThreadConnection(const std::shared_ptr<Connection>& c);
 
 // Closes the calling thread's connections (ReleaseThreadConnections).
 void releaseThreadPool();

@@ -16,6 +16,9 @@ std::string readOnlyCause(const std::string& path) {
     return "there is no permission to write " + path + " or its folder";
 }
 
+// A file SQLite cannot read as a database: damaged, or another program's.
+std::string damagedCause(const std::string& path) { return path + " is damaged or is not a data file of this program; it is left as it is"; }
+
 }  // namespace
 
 std::string errorCause(int code, int sqlite, const std::string& path) {
@@ -24,16 +27,16 @@ std::string errorCause(int code, int sqlite, const std::string& path) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED: return "another program is using " + path + "; trying again may work";
         case SQLITE_CORRUPT:
-        case SQLITE_NOTADB: return path + " is damaged or is not a data file";
+        case SQLITE_NOTADB: return damagedCause(path);
         case SQLITE_READONLY: return readOnlyCause(path);
         case SQLITE_IOERR: return path + " could not be read or written on its disk; check the disk and try again";
         case SQLITE_NOMEM: return "there was not enough memory to work with " + path + "; close other programs and try again";
         case SQLITE_CANTOPEN:
-        case SQLITE_PERM: return code == kFileDamaged ? path + " is damaged or is not a data file" : readOnlyCause(path);
+        case SQLITE_PERM: return code == kFileDamaged ? damagedCause(path) : readOnlyCause(path);
         default: break;
     }
     switch (code) {
-        case kFileDamaged: return path + " is damaged or is not a data file";
+        case kFileDamaged: return damagedCause(path);
         case kTransactionTimeout: return "another program is using " + path + "; trying again may work";
         case kAccessDenied: return readOnlyCause(path);
         case kReadOnlyFile: return path + " was opened for reading only";

@@ -52,6 +52,8 @@ public:
     const std::string& table() const { return table_; }
     const std::string& quotedTable() const { return quotedTable_; }
     bool hasMemo() const { return desc_->memo != nullptr; }
+    // The memo's column, empty when the table has none.
+    const std::string& memoColumnName() const { return memoColumnName_; }
     int fieldCount() const { return static_cast<int>(desc_->fields.size()); }
     // Result columns of every select: _id, _version, the fields in order, then the memo.
     static constexpr int kIdColumn = 0;

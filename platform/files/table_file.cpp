@@ -35,7 +35,10 @@ int TableFile::Impl::threadConnectionFor(bool create, bool readOnlyFallback, int
     resolvePath();
     if (path.empty()) return fail(kFileNotFound, "no usable file name \"" + std::string(desc.fileName) + "\"");
     auto r = threadConnection(path, create, readOnlyFallback, busyMs, c);
-    return r.code ? fail(r.code, r.detail, r.sqlite) : kNoError;
+    if (!r.code) return kNoError;
+    fail(r.code, r.detail, r.sqlite);
+    lastCause = r.cause;
+    return r.code;
 }
 
 std::shared_ptr<Connection> TableFile::Impl::connection() {
@@ -145,10 +148,13 @@ int TableFile::Impl::refuse(const StoreError& e) {
     return e.code;
 }
 
-int TableFile::Impl::accept(Connection& c, StoreError* e) {
-    if (c.accepted) return kNoError;
-    if (int code = acceptFile(c, e)) return code;
-    c.accepted = true;
+int TableFile::Impl::accept(const std::shared_ptr<Connection>& c, StoreError* e) {
+    if (c->accepted()) return kNoError;
+    if (int code = acceptFile(*c, *schema, e)) {
+        if (e->foreignFile) forgetThreadConnection(c);
+        return code;
+    }
+    c->accept();
     return kNoError;
 }
 
@@ -182,7 +188,7 @@ int TableFile::open(OpenMode mode) {
     if (int e = m.threadConnectionFor(false, mode == OpenMode::ReadOnly, busy, &c)) return e;
     if (mode != OpenMode::ReadOnly && c->readOnly()) return m.fail(kAccessDenied, "no write access to " + m.path);
     StoreError err;
-    if (m.accept(*c, &err)) return m.refuse(err);
+    if (m.accept(c, &err)) return m.refuse(err);
     if (verifyStoredTable(*c, *m.schema, &err)) return m.fail(err);
     // Nothing is written to the file before here; a newer one is never changed, an older one is
     // migrated before anything else is written to it.
@@ -219,7 +225,7 @@ int TableFile::create() {
     }
     if (c->readOnly()) return m.fail(kAccessDenied, "no write access to " + c->path());
     StoreError err;
-    if (m.accept(*c, &err) || refuseNewer(*c, &err)) return m.refuse(err);
+    if (m.accept(c, &err) || refuseNewer(*c, &err)) return m.refuse(err);
     // A table already there that does not match is refused before anything is written.
     if (const int e = verifyStoredTable(*c, *m.schema, &err); e != kNoError && e != kFileNotFound) return m.fail(err);
     if (int e = m.prepareWrites(*c)) return e;
@@ -267,7 +273,7 @@ int TableFile::buildKeys() {
     }
     if (c->readOnly()) return m.fail(kAccessDenied, "no write access to " + c->path());
     StoreError err;
-    if (m.accept(*c, &err)) return m.refuse(err);
+    if (m.accept(c, &err)) return m.refuse(err);
     if (verifyStoredTable(*c, *m.schema, &err)) return m.fail(err);
     if (refuseNewer(*c, &err)) return m.refuse(err);
     if (int e = m.prepareWrites(*c)) return e;

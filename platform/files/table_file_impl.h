@@ -54,7 +54,7 @@ struct TableFile::Impl {
     int refuse(const StoreError& e);
     int sqlFail(Connection& c, int rc, const std::string& what);
     // acceptFile, once for each connection.
-    int accept(Connection& c, StoreError* e);
+    int accept(const std::shared_ptr<Connection>& c, StoreError* e);
     // The connection made ready for writing (WAL), recorded as the error when it cannot be.
     int prepareWrites(Connection& c);
     bool keyMissing(Connection& c);

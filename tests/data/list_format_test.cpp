@@ -147,7 +147,7 @@ TEST(ListFormats, ADamagedFileIsReportedByName) {
     });
     const auto shown = messages.shown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "An error occured: File Damaged Or Not A Data File.|Error level:3|" + path + " is damaged or is not a data file");
+    EXPECT_EQ(shown[0].text, "An error occured: File Damaged Or Not A Data File.|Error level:3|" + path + " is damaged or is not a data file of this program; it is left as it is");
 }
 
 // In a folder the user may only read, the stored layouts still apply and opening says nothing: the

@@ -189,7 +189,7 @@ TEST_F(FileFaults, ErrorsNameTheirCauseAndFile) {
         std::ofstream(file("junk.sqlite"), std::ios::binary) << std::string(4096, 'J');
         MedFile junk{medTable("junk")};
         EXPECT_EQ(junk.file.open(), kFileDamaged);
-        EXPECT_EQ(junk.file.lastErrorCause(), file("junk.sqlite") + " is damaged or is not a data file");
+        EXPECT_EQ(junk.file.lastErrorCause(), file("junk.sqlite") + " is damaged or is not a data file of this program; it is left as it is");
     }
 
     // Errors that are no fault of the file need no such words.

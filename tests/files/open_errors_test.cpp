@@ -282,6 +282,8 @@ TEST_F(Opening, NoWritePermissionThenReadOnly) {
         ::waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
         EXPECT_EQ(report, "") << c.what;
+        for (const char* side : {"-wal", "-shm"})
+            EXPECT_FALSE(std::filesystem::exists(file("MEDS.sqlite") + side)) << c.what << ": nothing is left beside the file";
     }
     std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
     std::filesystem::permissions(file("MEDS.sqlite"), std::filesystem::perms(0644));

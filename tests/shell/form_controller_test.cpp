@@ -104,7 +104,7 @@ struct Probe {
     std::mutex mutex;
     Lines lines;
     std::atomic<std::int64_t> target{0};  // the record a change, delete or view is called for
-    std::atomic<int> busyMs{0};           // a change's write waits this long for a locked file (0: as set)
+    std::atomic<int> busyMs{0};           // a change's write or an insert waits this long for a locked file (0: as set)
 };
 
 cls::TableGroup& groupOf(Table t) {
@@ -183,12 +183,19 @@ protected:
         int request = 0;
         if (c == window().Find("?INSERT")) {
             request = cls::kRequestInsert;
+            if (const int ms = probe_.busyMs; ms && a.UseTable(cls::kUseAccess) == 0)
+                if (auto c = a.FILE->impl().connection()) c->setBusyTimeout(ms);
             // A list primes the new record; for prescriptions that adds the auto-numbered record.
             if (a.PrimeRecord(false) != 0) return cls::kLevelGoOn;
         } else {
             request = c == window().Find("?CHANGE")   ? cls::kRequestChange
                       : c == window().Find("?DELETE") ? cls::kRequestDelete
                                                       : cls::kRequestView;
+            // A delete waits the lock recovery time for a locked file: a second when the test asks.
+            if (request == cls::kRequestDelete && probe_.busyMs && a.UseTable(cls::kUseAccess) == 0) {
+                a.LOCKRECOVER = 1;
+                groupOf(table_).LOGOUTTIMEOUT = 0;
+            }
             if (a.TryFetchAt(files::Position{probe_.target}) != 0) return cls::kLevelGoOn;
         }
         const int response = CallUpdater(1, request);
@@ -703,6 +710,105 @@ TEST_F(Forms, FailedChangeWriteOffersRetryGiveUpOrStay) {
             EXPECT_EQ(probe_.Take(), Lines{"response 1"});
             EXPECT_TRUE(messages_.shown().empty());
         }
+    }
+    files::SetLockWaitObserver(nullptr);
+}
+
+// Insert waits for a file another program holds locked as OK does: one wait, told in the status
+// bar while it lasts, then the offer to try again (Yes adds the record and the form opens; No leaves
+// nothing), never waits again unasked.
+TEST_F(Forms, InsertWaitsForALockedFileOnceThenOffersToTryAgain) {
+    struct Case {
+        unsigned answer;
+        std::size_t records;  // afterwards
+        bool formOpens;
+    } cases[] = {{cls::kButtonYes, 1, true}, {cls::kButtonNo, 0, false}};
+    probe_.busyMs = 20;
+    cls::ShowLockWaitsInStatus();
+    data::PrescriptsRecord r{};
+    const std::string path = files::TableFile(data::PrescriptsTable(), &r, nullptr).path();
+    addRecord(data::PrescriptsTable(), r);  // the file is there for the other program to lock
+    auto caller = StartCaller(Table::Prescripts);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer == cls::kButtonYes ? "Yes" : "No");
+        eraseAll(data::PrescriptsTable());
+        {
+            std::lock_guard lock(presenter_->mutex());
+            presenter_->statuses().clear();
+        }
+        WriteLock lock(path);
+        ASSERT_TRUE(lock.held());
+        if (c.answer == cls::kButtonYes)
+            messages_.onShown([&lock](int number) {
+                if (number == 35) lock.Release();
+            });
+        messages_.answer(c.answer);
+        caller.Press("?INSERT");
+        messages_.onShown(nullptr);
+        lock.Release();
+
+        const auto shown = messages_.shown();
+        ASSERT_EQ(messages_.numbers(), std::vector<int>{35}) << "one offer to try again";
+        EXPECT_NE(shown[0].text.find("another program is using " + path + "; trying again may work"), std::string::npos) << shown[0].text;
+        {
+            std::lock_guard lock(presenter_->mutex());
+            EXPECT_EQ(presenter_->statuses(), (std::vector<std::string>{cls::LockWaitText(path), ""})) << "one wait, shown while it lasts";
+        }
+        EXPECT_EQ(prescripts().size(), c.records);
+        if (c.formOpens) {
+            auto form = user_.Find("TestPrescriptForm");
+            form.Press("?CANCEL");
+            EXPECT_FALSE(form.Open());
+        }
+        EXPECT_EQ(probe_.Take(), c.formOpens ? Lines{"response 2"} : Lines{});
+        messages_.clear();
+    }
+    files::SetLockWaitObserver(nullptr);
+}
+
+// Delete waits for a file another program holds locked as a write does, then says why (message 24)
+// and offers to try again (36): Yes deletes once the other program is done, No keeps the record.
+TEST_F(Forms, DeleteWaitsForALockedFileThenOffersToTryAgain) {
+    struct Case {
+        unsigned answer;
+        std::size_t left;
+    } cases[] = {{cls::kButtonYes, 0}, {cls::kButtonNo, 1}};
+    probe_.busyMs = 20;
+    cls::ShowLockWaitsInStatus();
+    auto caller = StartCaller(Table::Doctors);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer == cls::kButtonYes ? "Yes" : "No");
+        probe_.target = addRecord(data::DoctorsTable(), doctor("Dr Gone", "")).id;
+        {
+            std::lock_guard lock(presenter_->mutex());
+            presenter_->statuses().clear();
+        }
+        WriteLock lock(doctorsPath());
+        ASSERT_TRUE(lock.held());
+        if (c.answer == cls::kButtonYes)
+            messages_.onShown([&lock](int number) {
+                if (number == 36) lock.Release();
+            });
+        messages_.answer(cls::kButtonYes);  // delete it
+        messages_.answer(cls::kButtonOk);
+        messages_.answer(c.answer);
+        caller.Press("?DELETE");
+        messages_.onShown(nullptr);
+        lock.Release();
+
+        const auto shown = messages_.shown();
+        ASSERT_EQ(messages_.numbers(), (std::vector<int>{11, 24, 36}));
+        EXPECT_NE(shown[1].text.find("another program is using " + doctorsPath() + "; trying again may work"), std::string::npos) << shown[1].text;
+        {
+            std::lock_guard lock(presenter_->mutex());
+            EXPECT_EQ(presenter_->statuses(), (std::vector<std::string>{cls::LockWaitText(doctorsPath()), ""})) << "the wait is shown while it lasts";
+        }
+        std::size_t left = 0;
+        for (const auto& d : doctors())
+            if (d.pos.id == probe_.target) ++left;
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(probe_.Take(), Lines{c.left ? "response 2" : "response 1"});
+        messages_.clear();
     }
     files::SetLockWaitObserver(nullptr);
 }

@@ -1,0 +1,131 @@
+// The program started on a folder whose prescriptions file is not one of its own, as a user meets
+// it when the prescription list opens it: one box that names the file and says what it is, then the
+// program ends through its normal shut-down, and the file is left byte for byte, with nothing
+// beside it.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "globals/globals.h"
+#include "globals/program_end.h"
+#include "health/program_windows.h"
+#include "platform/headless/scripted_user.h"
+#include "platform/window/window_system.h"
+#include "shell/main_frame.h"
+#include "shell/procedure_services.h"
+#include "shell/run_application.h"
+#include "support/headless_program.h"
+#include "support/own_process.h"
+#include "support/program_fixture.h"
+
+namespace {
+
+// The child's folder and the words it expects, one line each.
+constexpr const char* kCaseVariable = "PRESCRIPTS_TEST_FOREIGN_FILE";
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ProgramFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        health_test::RegisterProgramWindows();
+        wnd::SetPresenter(presenter_);
+        shell::SetFrameProcedure(&shell::Main);
+        shell::ShowMessagesInWindows();  // the user answers every box
+    }
+    void TearDown() override {
+        program_.Stop();
+        globals::AppErrors().SetPresenter(nullptr);
+        shell::SetFrameProcedure(nullptr);
+        wnd::SetPresenter(nullptr);
+    }
+
+    std::shared_ptr<hl::HeadlessPresenter> presenter_ = std::make_shared<hl::HeadlessPresenter>();
+    hl::ScriptedUser user_{presenter_};
+    testing_support::HeadlessProgram program_{user_};
+};
+
+// The program, in a process of its own on the folder it is given: the one box it shows is the one
+// the parent expects; answered, the program ends with the fatal exit code.
+CHILD_TEST_F(ProgramFiles, StartOnAFileNotItsOwn) {
+    const char* given = std::getenv(kCaseVariable);
+    ASSERT_NE(given, nullptr) << "run by AnotherProgramsFileFifoOrFolderIsRefusedInOneBoxAndLeftAsItIs";
+    const std::string both = given;
+    const std::string folder = both.substr(0, both.find('\n')), words = both.substr(both.find('\n') + 1);
+    files::SetDataFolder(folder);
+    auto frame = program_.Start();
+    EXPECT_TRUE(user_.Messages().empty()) << "the start-up's refill check only reads, and says nothing";
+    frame.Press("?BROWSEPRESCRIPTS");
+    const auto asked = user_.Messages();
+    ASSERT_EQ(asked.size(), 1u) << "one box";
+    EXPECT_EQ(asked[0].caption, "File Access Error");
+    EXPECT_NE(asked[0].text.find(folder + "/PRESCRIP.sqlite " + words), std::string::npos) << asked[0].text;
+    user_.Answer(wnd::kButtonOk);
+    program_.Join();
+    EXPECT_TRUE(user_.Messages().empty());
+    if (HasFailure()) return;
+    std::_Exit(program_.exitCode());
+}
+
+TEST_F(ProgramFiles, AnotherProgramsFileFifoOrFolderIsRefusedInOneBoxAndLeftAsItIs) {
+    enum class Made { Notes, Fifo, Folder };
+    struct Case {
+        const char* what;
+        Made made;
+        const char* words;
+    } cases[] = {
+        {"another program's notes", Made::Notes, "is not a data file of this program; it is left as it is"},
+        {"a FIFO", Made::Fifo, "is a FIFO (named pipe), not a data file of this program"},
+        {"a folder", Made::Folder, "is a folder, not a data file of this program"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDataFolder folder;
+        const std::string path = folder.path() + "/PRESCRIP.sqlite";
+        switch (c.made) {
+            case Made::Notes: {
+                sqlite3* db = nullptr;
+                ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+                ASSERT_EQ(sqlite3_exec(db,
+                                       "PRAGMA journal_mode = WAL; CREATE TABLE notes (_id INTEGER PRIMARY KEY, _version INTEGER, body TEXT); "
+                                       "INSERT INTO notes VALUES (1, 1, 'mine')",
+                                       nullptr, nullptr, nullptr),
+                          SQLITE_OK);
+                sqlite3_close(db);
+                break;
+            }
+            case Made::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+            case Made::Folder: std::filesystem::create_directory(path); break;
+        }
+        const std::string before = c.made == Made::Notes ? bytesOf(path) : "";
+        const std::filesystem::path config = std::filesystem::path(folder.path()) / "config";
+        std::filesystem::create_directories(config);
+        ASSERT_EQ(::setenv(kCaseVariable, (folder.path() + "\n" + c.words).c_str(), 1), 0);
+        const pid_t pid = testing_support::runTestInOwnProcess("ProgramFiles.StartOnAFileNotItsOwn", "XDG_CONFIG_HOME=" + config.string());
+        ::unsetenv(kCaseVariable);
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), globals::kFatalExitCode) << "1: a check failed in the child";
+        if (c.made == Made::Notes) {
+            EXPECT_EQ(bytesOf(path) == before, true) << "its bytes are as they were";
+        }
+        for (const char* side : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(std::filesystem::exists(path + side)) << side;
+    }
+}
+
+}  // namespace
