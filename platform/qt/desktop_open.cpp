@@ -1,0 +1,75 @@
+#include "platform/qt/desktop_open.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+#include <utility>
+
+namespace qtp {
+namespace {
+
+// A program by name on the PATH, or by its path.
+QString Program(const QString& name) {
+    if (name.isEmpty()) return {};
+    if (name.contains(u'/')) {
+        const QFileInfo info(name);
+        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+    }
+    return QStandardPaths::findExecutable(name);
+}
+
+// A browser to start straight away when the desktop has no opener.
+QString Browser() {
+    for (const char* variable : {"DEFAULT_BROWSER", "BROWSER"})
+        if (QString found = Program(qEnvironmentVariable(variable)); !found.isEmpty()) return found;
+    for (const char* name : {"x-www-browser", "firefox", "chromium", "google-chrome"})
+        if (QString found = Program(QString::fromLatin1(name)); !found.isEmpty()) return found;
+    return {};
+}
+
+QProcess* Quiet(QProcess* process, const QString& program, const QString& argument) {
+    process->setProgram(program);
+    process->setArguments({argument});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    return process;
+}
+
+}  // namespace
+
+void OpenOnDesktop(const QUrl& url, QObject* context, std::function<void()> failed) {
+    auto fail = [context, failed = std::move(failed)] { QTimer::singleShot(0, context, failed); };
+    const QString argument = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+    if (const QString opener = Program(QStringLiteral("xdg-open")); !opener.isEmpty()) {
+        // Its answer says whether anything could open the address, so it is waited for, not left.
+        auto* process = Quiet(new QProcess(context), opener, argument);
+        auto told = std::make_shared<bool>(false);
+        auto end = [process, told, fail](bool ok) {
+            if (*told) return;
+            *told = true;
+            if (!ok) fail();
+            process->deleteLater();
+        };
+        QObject::connect(process, &QProcess::errorOccurred, context, [end](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) end(false);
+        });
+        QObject::connect(process, &QProcess::finished, context, [end](int code, QProcess::ExitStatus status) {
+            end(status == QProcess::NormalExit && code == 0);
+        });
+        process->start();
+        return;
+    }
+    // A browser started straight away runs on its own, for as long as the user keeps it.
+    const QString browser = url.isLocalFile() ? QString() : Browser();
+    QProcess starter;
+    if (browser.isEmpty() || !Quiet(&starter, browser, argument)->startDetached()) fail();
+}
+
+}  // namespace qtp
