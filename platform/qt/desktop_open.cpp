@@ -1,9 +1,17 @@
 #include "platform/qt/desktop_open.h"
 
-#include <QDir>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QObject>
 #include <QProcess>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -70,6 +78,36 @@ void OpenOnDesktop(const QUrl& url, QObject* context, std::function<void()> fail
     const QString browser = url.isLocalFile() ? QString() : Browser();
     QProcess starter;
     if (browser.isEmpty() || !Quiet(&starter, browser, argument)->startDetached()) fail();
+}
+
+QDialog* CannotOpenBox(const QString& shown, bool web) {
+    auto* box = new QDialog;
+    box->setWindowTitle(web ? QDialog::tr("Web Page") : QDialog::tr("Document"));
+    const QString text = web ? QDialog::tr("No web browser could open the page\n%1\n\nCopy its address to open it in a "
+                                           "browser yourself, on this computer or another.")
+                             : QDialog::tr("No program could open the document\n%1\n\nCopy its name to open it yourself.");
+    auto* icon = new QLabel;
+    const int side = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+    icon->setPixmap(box->style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, box).pixmap(side, side));
+    auto* label = new QLabel(text.arg(shown));
+    label->setTextFormat(Qt::PlainText);  // an address is never markup
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* copy = buttons->addButton(web ? QDialog::tr("&Copy Address") : QDialog::tr("&Copy Name"),
+                                           QDialogButtonBox::AcceptRole);
+    buttons->addButton(QDialogButtonBox::Close);
+    copy->setDefault(true);
+    QObject::connect(copy, &QPushButton::clicked, box, [shown] { QApplication::clipboard()->setText(shown); });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, box, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(label, 1);
+    auto* column = new QVBoxLayout(box);
+    column->addLayout(row);
+    column->addWidget(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    return box;
 }
 
 }  // namespace qtp

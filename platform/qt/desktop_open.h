@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QDialog;
 class QObject;
 class QUrl;
 
@@ -16,5 +17,9 @@ namespace qtp {
 // `context` keeps the opener while it runs (an opener still running when it goes is stopped; a
 // browser it started stays).
 void OpenOnDesktop(const QUrl& url, QObject* context, std::function<void()> failed);
+
+// A box (a plain dialog, not yet shown) saying the web page or document `shown` could not be
+// opened, with a button that puts `shown` on the clipboard and one that closes it.
+QDialog* CannotOpenBox(const QString& shown, bool web);
 
 }  // namespace qtp

@@ -78,7 +78,7 @@ PageSetupDialog::PageSetupDialog(const QPageLayout& shown, const QPageSize& repo
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* form = new QFormLayout;
-    auto* paperLabel = new QLabel(tr("Pap&er:"));
+    auto* paperLabel = new QLabel(tr("P&aper:"));
     paperLabel->setBuddy(paper_);
     form->addRow(paperLabel, paper_);
     auto* column = new QVBoxLayout(this);

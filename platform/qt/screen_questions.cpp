@@ -320,22 +320,14 @@ void Screen::OpenDocument(const std::string& urlOrPath, int thread) {
 }
 
 void Screen::CannotOpen(const QString& shown, bool web, QWidget* over) {
-    const QString text = web ? tr("No web browser could open the page\n%1\n\nCopy its address to open it in a browser "
-                                  "yourself, on this computer or another.")
-                             : tr("No program could open the document\n%1\n\nCopy its name to open it yourself.");
-    auto* box = new QMessageBox(QMessageBox::Information, web ? tr("Web Page") : tr("Document"), text.arg(shown));
+    QDialog* box = CannotOpenBox(shown, web);
     // The frame parents it (a window waiting for its thread would disable it); a window manager
     // keeps it over the window that asked.
     MakeDialogOf(*box, frame_);
     KeepOver(*box, over);
-    box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::NonModal);  // nobody waits for it: it only tells
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowIcon(ProgramIcon());
-    QPushButton* copy = box->addButton(web ? tr("&Copy Address") : tr("&Copy Name"), QMessageBox::AcceptRole);
-    box->addButton(QMessageBox::Close);
-    box->setDefaultButton(copy);
-    connect(copy, &QPushButton::clicked, this, [shown] { QApplication::clipboard()->setText(shown); });
     box->show();
     PlaceOver(*box, over);
     box->activateWindow();
