@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -264,6 +265,37 @@ TEST_F(QtProgramPrinting, EachPrintDialogProposesAFileOfTheReportsNameBesideTheD
     EXPECT_TRUE(screen().WindowWidget(first)) << "the cancelled dialog's preview stays";
 }
 
+// The print dialog and the preview's Pages to Print are transient for the preview they serve and
+// stand over it; Print Setup from the frame is the frame's.
+TEST_F(QtProgramPrinting, PrintingsDialogsBelongToTheWindowTheyServe) {
+    const wnd::WindowId preview = OpenReport();
+    QWidget* window = screen().WindowWidget(preview);
+    ASSERT_TRUE(window && window->windowHandle());
+    auto servesPreview = [&](QWidget* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->windowHandle(), nullptr);
+        EXPECT_EQ(dialog->windowHandle()->transientParent(), window->windowHandle());
+        EXPECT_TRUE(window->frameGeometry().contains(dialog->frameGeometry().center()));
+    };
+    qtp::PrintDialog* print = PrintFrom(preview);
+    servesPreview(print);
+    print->reject();
+    ASSERT_TRUE(qttest::Settle());
+
+    screen().MenuAction(preview, "?PAGESTOPRINT")->trigger();
+    ASSERT_TRUE(qttest::Settle());
+    const wnd::WindowId pagesToPrint = screen().Find("Pages to Print");
+    ASSERT_NE(pagesToPrint, 0u);
+    servesPreview(screen().WindowWidget(pagesToPrint));
+    QTest::keyClick(screen().WindowWidget(pagesToPrint), Qt::Key_Escape);
+    ASSERT_TRUE(qttest::Settle());
+
+    qtp::PageSetupDialog* setup = PrintSetup();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->windowHandle()->transientParent(), screen().Frame()->windowHandle());
+    setup->reject();
+}
+
 // Accepted as it opened, the page set-up chooses what it showed: on the reports' own paper at
 // first (US Letter), and once A4 was chosen, on A4.
 TEST_F(QtProgramPrinting, PrintSetupAcceptedAsItOpensPrintsOnThePaperItShowed) {
@@ -293,10 +325,17 @@ TEST_F(QtProgramPrinting, PrintSetupAcceptedAsItOpensPrintsOnThePaperItShowed) {
     EXPECT_TRUE(dialogs<qtp::PageSetupDialog>().empty());
 }
 
-// Landscape A5 with a wide left margin: the preview shows the upright page made smaller on a
-// landscape A5 sheet, and the PDF's page is that sheet with the page in the same place, down to
-// its footer. Portrait chosen and then cancelled changes nothing.
+// Landscape A5 with a wide left margin, chosen while a preview is open: the preview shows the
+// upright page made smaller on a landscape A5 sheet, and the PDF's page is that sheet with the
+// page in the same place, down to its footer. Portrait chosen and then cancelled changes nothing.
 TEST_F(QtProgramPrinting, ThePreviewShowsThePagesOnThePaperChosenAndThePdfMatchesIt) {
+    const wnd::WindowId preview = OpenReport();
+    auto* pages = dynamic_cast<qtp::PagePreview*>(widget(preview, "?PAGES"));
+    ASSERT_NE(pages, nullptr);
+    auto sheets = pages->Sheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_NEAR(double(sheets[0].at.width()) / sheets[0].at.height(), 8.5 / 11, 0.02) << "the report's own Letter";
+
     qtp::PageSetupDialog* setup = PrintSetup();
     ASSERT_NE(setup, nullptr);
     QComboBox* papers = setup->PaperBox();
@@ -313,10 +352,7 @@ TEST_F(QtProgramPrinting, ThePreviewShowsThePagesOnThePaperChosenAndThePdfMatche
     setup->reject();
     ASSERT_TRUE(qttest::Settle());
 
-    const wnd::WindowId preview = OpenReport();
-    auto* pages = dynamic_cast<qtp::PagePreview*>(widget(preview, "?PAGES"));
-    ASSERT_NE(pages, nullptr);
-    const auto sheets = pages->Sheets();
+    sheets = pages->Sheets();
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_NEAR(double(sheets[0].at.width()) / sheets[0].at.height(), 210.0 / 148.0, 0.02) << "landscape A5";
     const Ink shown = inkOf(pages->viewport()->grab(sheets[0].at).toImage(), 2);
