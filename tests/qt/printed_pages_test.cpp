@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
@@ -32,6 +33,7 @@
 
 #include "platform/qt/page_painter.h"
 #include "platform/qt/page_preview.h"
+#include "platform/qt/page_printer.h"
 #include "platform/qt/page_setup_dialog.h"
 #include "platform/qt/print_dialog.h"
 #include "platform/qt/qt_presenter.h"
@@ -236,6 +238,38 @@ TEST(QtPrintedProfile, EveryTextShowsWholeWithinItsPlaceAndTheRules) {
     }
     for (const char* t : {"Pulmonary Arterial Hypertension", "Hemophilia VWD Blood Dis", "No Known Medical Conditions"})
         EXPECT_NE(std::find(seen.begin(), seen.end(), t), seen.end()) << t;
+}
+
+// Where a page stands on the sheet it prints on (the preview places it the same way): at its real
+// size from the corner when it fits, smaller evenly when it does not, centred across the part of
+// the sheet within the margins, from its top.
+TEST(QtSheetPlace, APageFitsWithinTheMarginsCentredAcrossFromTheTop) {
+    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
+    const struct {
+        const char* what;
+        QPageLayout sheet;
+        double width, height;  // the page's paper, in mils
+        double scale, x, y;    // mils
+    } cases[] = {
+        {"its own paper", letter, 8500, 11000, 1.0, 0, 0},
+        {"a smaller page", letter, 5000, 5000, 1.0, 1750, 0},
+        {"Letter on A4: narrower",
+         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), 8500, 11000, 210 / 25.4 * 1000 / 8500, 0, 0},
+        {"upright Letter on landscape Letter", QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF()),
+         8500, 11000, 8500.0 / 11000, (11000 - 8500 * 8500.0 / 11000) / 2, 0},
+        {"within an inch of margins all round",
+         QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(1, 1, 1, 1), QPageLayout::Inch), 8500,
+         11000, 6500.0 / 8500, 1000, 1000},
+        {"a margin on the left only",
+         QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(2, 0, 0, 0), QPageLayout::Inch), 5000,
+         5000, 1.0, 2000 + 750, 0},
+    };
+    for (const auto& c : cases) {
+        const qtp::SheetPlace place = qtp::PlaceOnSheet(c.width, c.height, c.sheet);
+        EXPECT_NEAR(place.scale, c.scale, 1e-3) << c.what;
+        EXPECT_NEAR(place.at.x(), c.x, 2) << c.what;
+        EXPECT_NEAR(place.at.y(), c.y, 2) << c.what;
+    }
 }
 
 TEST(QtPagePainter, PackedPagesReadBackAndDrawAsTheyWereMade) {
