@@ -71,6 +71,13 @@ void OpenOnDesktop(const QUrl& url, QObject* context, std::function<void()> fail
         QObject::connect(process, &QProcess::finished, context, [end](int code, QProcess::ExitStatus status) {
             end(status == QProcess::NormalExit && code == 0);
         });
+        // An opener still waiting on what it started when the context goes is stopped quietly;
+        // what it started stays. (The context's children go after it has said it is going.)
+        QObject::connect(context, &QObject::destroyed, process, [process] {
+            if (process->state() == QProcess::NotRunning) return;
+            process->kill();
+            process->waitForFinished(1000);
+        });
         process->start();
         return;
     }
