@@ -50,7 +50,8 @@ PrintDialog::PrintDialog(QPrinter& printer, const QString& proposedFile, const Q
     auto* copiesLabel = new QLabel(tr("&Copies:"));
     copiesLabel->setBuddy(copies_);
     form->addRow(copiesLabel, copies_);
-    form->addRow(tr("Paper:"), new QLabel(paper));
+    paper_ = new QLabel(paper);
+    form->addRow(tr("Paper:"), paper_);
 
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons_->button(QDialogButtonBox::Ok)->setText(tr("&Print"));
@@ -64,6 +65,8 @@ PrintDialog::PrintDialog(QPrinter& printer, const QString& proposedFile, const Q
     connect(file_, &QLineEdit::textChanged, this, [this] { Follow(); });
     Follow();
 }
+
+void PrintDialog::SetPaper(const QString& paper) { paper_->setText(paper); }
 
 QMessageBox* PrintDialog::Question() const { return question_.data(); }
 

@@ -34,6 +34,9 @@ public:
     // The box on screen before the file is written over, or one saying it cannot be; null when none.
     QMessageBox* Question() const;
 
+    // The sheet the pages print on, named anew (another page set-up accepted meanwhile).
+    void SetPaper(const QString& paper);
+
     // The file the entry names, made whole against the proposed file's folder.
     QString ChosenFile() const;
     bool ToFile() const;
@@ -50,6 +53,7 @@ private:
     QComboBox* printers_ = nullptr;
     QLineEdit* file_ = nullptr;
     QLabel* fileLabel_ = nullptr;
+    QLabel* paper_ = nullptr;
     QSpinBox* copies_ = nullptr;
     QWidget* body_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;

@@ -130,7 +130,9 @@ void Printing::AskPrint(std::shared_ptr<const wnd::PageSet> pages, std::vector<i
         CarryOver(*ask->printer, *settings_);  // the next dialog starts from these choices
         CarryOver(*settings_, *probe_);
     });
-    // Gone (closed, or with the window it serves, or with the presenter): cancelled, or the pages print.
+    std::erase_if(printDialogs_, [](const auto& open) { return open.first.isNull(); });
+    printDialogs_.emplace_back(dialog, ask->pages);
+    // Gone (closed, or with the presenter): cancelled, or the pages print.
     connect(dialog, &QObject::destroyed, this, [this, ask] { DialogGone(ask); });
     Show(*dialog, over);
 }
@@ -170,6 +172,8 @@ void Printing::PageSetup(QWidget* over) {
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         chosenLayout_ = dialog->Layout();
         settings_->setPageLayout(*chosenLayout_);
+        for (const auto& [print, pages] : printDialogs_)
+            if (const auto held = pages.lock(); print && held) print->SetPaper(Describe(LayoutFor(held.get())));
         if (layoutChanged_) layoutChanged_();
     });
     Show(*dialog, over);

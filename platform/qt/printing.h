@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 class QPrinter;
@@ -32,6 +33,7 @@ struct PageSet;
 
 namespace qtp {
 
+class PrintDialog;
 class PrintJob;
 
 class Printing final : public QObject {
@@ -84,6 +86,8 @@ private:
     std::set<QString> proposed_;  // the files proposed to dialogs whose answer has not come yet
     QPointer<QWidget> frame_;
     std::vector<QPointer<QWidget>> dialogs_;
+    // The print dialogs open, with their pages (not held): each names the sheet they print on.
+    std::vector<std::pair<QPointer<PrintDialog>, std::weak_ptr<const wnd::PageSet>>> printDialogs_;
     std::vector<std::shared_ptr<Ask>> accepted_;  // dialogs accepted and gone, their pages not yet printing
     std::vector<std::unique_ptr<PrintJob>> jobs_;
     bool ending_ = false;

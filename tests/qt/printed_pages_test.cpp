@@ -9,12 +9,14 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -686,8 +688,13 @@ TEST_F(QtPrintedPages, PrintDialogsOpenAtOnceEachPrintTheirOwnPagesToAPrivateFil
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].question, 81u);
     EXPECT_EQ(answers[0].answer, 1);
+    // Landscape accepted while the second dialog is open: it names the sheet, and prints on it.
+    setups[0]->LandscapeButton()->setChecked(true);
     setups[0]->accept();
     ASSERT_TRUE(later);
+    QString named;
+    for (QLabel* label : later->findChildren<QLabel*>()) named += label->text();
+    EXPECT_TRUE(named.contains("landscape")) << named.toStdString();
     // The dialog asks whether to write over the file there: Yes.
     clickOk(*later);
     QMessageBox* question = prints[1]->Question();
@@ -701,6 +708,11 @@ TEST_F(QtPrintedPages, PrintDialogsOpenAtOnceEachPrintTheirOwnPagesToAPrivateFil
 
     EXPECT_EQ(pdfTexts(first), std::vector<std::string>{"Page 1"});
     EXPECT_EQ(pdfTexts(second), std::vector<std::string>{"Page 2"});
+    {
+        QFile printed(second);
+        ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromLatin1(printed.readAll()).contains(QRegularExpression(R"(/MediaBox \[0 0 792[.0]* 612[.0]*\])")));
+    }
     EXPECT_EQ(fileMode(first), 0600u);
     EXPECT_EQ(fileMode(second), 0600u);
     QTRY_VERIFY(screen().Prints().Dialogs().empty());
