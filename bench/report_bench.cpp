@@ -32,7 +32,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPushButton>
 
 #include <unistd.h>
@@ -56,6 +55,7 @@
 #include "bench/prescription_fill.h"
 #include "platform/headless/scripted_user.h"
 #include "platform/qt/page_preview.h"
+#include "platform/qt/print_dialog.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/screen.h"
 #include "platform/runtime/threads.h"
@@ -207,14 +207,14 @@ void qtPrint(qtp::Screen& screen, int count) {
     if (!OpenPreview(program)) return;
     const long pages = static_cast<long>(count + 2) / 3;
     program.Action(screen.Find(kPreview), "?PRINT")->trigger();
-    QPrintDialog* dialog = nullptr;
+    qtp::PrintDialog* dialog = nullptr;
     WaitFor([&] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) dialog = d;
+            if (auto* d = dynamic_cast<qtp::PrintDialog*>(w); d && d->isVisible()) dialog = d;
         return dialog != nullptr;
     });
-    auto* printers = dialog ? dialog->findChild<QComboBox*>("printers") : nullptr;
-    auto* file = dialog ? dialog->findChild<QLineEdit*>("filename") : nullptr;
+    auto* printers = dialog ? dialog->PrinterBox() : nullptr;
+    auto* file = dialog ? dialog->FileBox() : nullptr;
     if (!printers || !file || printers->findText("PDF", Qt::MatchContains) < 0) {
         std::fprintf(stderr, "report_bench: the print dialog offers no PDF file\n");
         return;
@@ -223,7 +223,7 @@ void qtPrint(qtp::Screen& screen, int count) {
     printers->setCurrentIndex(printers->findText("PDF", Qt::MatchContains));
     file->setText(QString::fromStdString(pdf));
     const auto t0 = Clock::now();
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    dialog->Buttons()->button(QDialogButtonBox::Ok)->click();
     double stall = MsSince(t0);  // the click itself, with whatever it ran
     const auto end = Clock::now() + std::chrono::minutes(10);
     while (screen.Find(kPreview) != 0 && Clock::now() < end) {

@@ -77,6 +77,14 @@ void MakeWindowOf(QWidget& window, QWidget* frame, bool parented) {
     OwnBy(window, frame, parented, kDialogHints | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
 }
 
+void KeepOver(QWidget& window, QWidget* owner) {
+    QWidget* top = owner ? owner->window() : nullptr;
+    if (!top || top == &window) return;
+    top->winId();
+    window.winId();
+    if (QWindow* handle = window.windowHandle()) handle->setTransientParent(top->windowHandle());
+}
+
 void PlaceOver(QWidget& dialog, const QWidget* over) {
     const QWidget* window = over ? over->window() : nullptr;
     // An MDI child is its own area of the frame: the dialog goes over the child, not the frame.

@@ -16,6 +16,11 @@ void MakeDialogOf(QWidget& dialog, QWidget* frame);
 // parent and so deletes it; with `parented` false only the window manager is told (a window the
 // caller owns outright).
 void MakeWindowOf(QWidget& window, QWidget* frame, bool parented = true);
+// Tells a window manager that `window` (made by one of the two above) belongs to the window
+// `owner` stands in, rather than to the frame: it keeps it above that window. Only the window
+// manager is told: the frame stays its parent, since a window disabled while it waits (a preview
+// during its print) would disable the windows it parents as well.
+void KeepOver(QWidget& window, QWidget* owner);
 // Centres `dialog`, at its present size, on `over` (none: the primary screen), kept within the
 // available area of that screen.
 void PlaceOver(QWidget& dialog, const QWidget* over);

@@ -1,6 +1,6 @@
 #include "platform/qt/help_viewer.h"
 
-#include <QDesktopServices>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +16,9 @@
 #include <QVBoxLayout>
 
 #include <string>
+
+#include "platform/qt/desktop_open.h"
+#include "platform/qt/dialog_place.h"
 
 namespace qtp {
 namespace {
@@ -297,8 +300,23 @@ QStringList HelpViewer::Search(const QString& words) {
 
 void HelpViewer::FollowLink(const QString& href) {
     const QUrl url = browser_->source().resolved(QUrl(href));
-    if (url.scheme().isEmpty()) browser_->setSource(url);
-    else QDesktopServices::openUrl(url);
+    if (url.scheme().isEmpty()) {
+        browser_->setSource(url);
+        return;
+    }
+    // An outside page: in the desktop's browser; where there is none, a box over this window says so.
+    const bool web = !url.isLocalFile();
+    const QString shown = web ? url.toString() : url.toLocalFile();
+    OpenOnDesktop(url, this, [this, shown, web] {
+        QDialog* box = CannotOpenBox(shown, web);
+        MakeDialogOf(*box, this);
+        box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowIcon(windowIcon());
+        box->show();
+        PlaceOver(*box, this);
+        box->activateWindow();
+    });
 }
 
 }  // namespace qtp

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/qt/page_painter.h"
+#include "platform/qt/page_printer.h"
 
 namespace qtp {
 
@@ -45,6 +46,20 @@ void PagePreview::Show(std::shared_ptr<const wnd::PageSet> pages, int first, int
     }
 }
 
+void PagePreview::SetSheet(std::optional<QPageLayout> sheet) {
+    if (sheet && !sheet->isValid()) sheet.reset();
+    if (sheet == sheetLayout_) return;
+    sheetLayout_ = std::move(sheet);
+    Relayout();
+}
+
+QPageLayout PagePreview::SheetLayout() const {
+    if (sheetLayout_) return *sheetLayout_;
+    const wnd::PageSet standard;
+    const wnd::PageSet& pages = pages_ ? *pages_ : standard;
+    return QPageLayout(PaperOf(pages), PaperAcross(pages) ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
 int PagePreview::FirstIndex() const {
     const int count = pages_ ? static_cast<int>(pages_->pages.size()) : 0;
     return first_ >= 1 && first_ <= count ? first_ - 1 : 0;
@@ -53,8 +68,9 @@ int PagePreview::FirstIndex() const {
 // The scale follows the zoom; for the fitting zooms it follows the size the viewport has without
 // scroll bars, so showing or hiding a bar never changes it.
 void PagePreview::Relayout() {
-    const double paperWidth = std::max(1, pages_ ? pages_->paperWidth : wnd::PageSet{}.paperWidth);
-    const double paperHeight = std::max(1, pages_ ? pages_->paperHeight : wnd::PageSet{}.paperHeight);
+    const QSizeF sheet = SheetLayout().fullRect(QPageLayout::Inch).size() * 1000.0;
+    const double paperWidth = std::max(1.0, sheet.width());
+    const double paperHeight = std::max(1.0, sheet.height());
     const QSize room = maximumViewportSize();
     const double freeWidth = room.width() - 2 * kMargin - (across_ - 1) * kGap;
     const double freeHeight = room.height() - 2 * kMargin - (down_ - 1) * kGap;
@@ -103,15 +119,16 @@ std::vector<PagePreview::Sheet> PagePreview::Sheets() const {
 void PagePreview::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), kDesk);
+    const SheetPlace place = pages_ ? PlaceOnSheet(pages_->paperWidth, pages_->paperHeight, SheetLayout()) : SheetPlace{};
     for (const Sheet& sheet : Sheets()) {
         if (!sheet.at.adjusted(0, 0, kShadowOffset, kShadowOffset).intersects(event->rect())) continue;
         painter.fillRect(sheet.at.translated(kShadowOffset, kShadowOffset), kShadow);
         painter.fillRect(sheet.at, Qt::white);
         painter.save();
         painter.setClipRect(sheet.at);
-        painter.translate(sheet.at.topLeft());
+        painter.translate(QPointF(sheet.at.topLeft()) + place.at * scale_);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        PaintPage(painter, pages_->pages[static_cast<std::size_t>(sheet.page - 1)], scale_);
+        PaintPage(painter, pages_->pages[static_cast<std::size_t>(sheet.page - 1)], scale_ * place.scale);
         painter.restore();
         painter.setPen(QPen(kEdge, 0));
         painter.setBrush(Qt::NoBrush);

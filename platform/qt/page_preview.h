@@ -1,9 +1,13 @@
 #pragma once
 // The preview control: printed pages shown as sheets of paper on a grey desk, scrolled when they
-// do not fit. It draws the pages with the same routine the printer uses. GUI thread only.
+// do not fit. Each sheet is the paper the pages will print on, and the page stands on it where the
+// printer puts it: the same placing and painting routines as the printer's. GUI thread only.
 #include <QAbstractScrollArea>
+#include <QPageLayout>
 #include <QRect>
 #include <QSize>
+
+#include <optional>
 
 #include <memory>
 #include <vector>
@@ -20,6 +24,9 @@ public:
     // at `zoom` percent of the paper's real size; 0 fits the pages shown into the visible area,
     // -1 fits one page's width into the visible width. Null pages: the desk alone.
     void Show(std::shared_ptr<const wnd::PageSet> pages, int first, int across, int down, int zoom);
+    // The sheet the pages print on (paper, orientation, margins); none: the paper they were laid
+    // out for, without margins.
+    void SetSheet(std::optional<QPageLayout> sheet);
 
     struct Sheet {
         int page = 0;  // from 1
@@ -39,8 +46,10 @@ protected:
 private:
     void Relayout();
     int FirstIndex() const;  // from 0
+    QPageLayout SheetLayout() const;
 
     std::shared_ptr<const wnd::PageSet> pages_;
+    std::optional<QPageLayout> sheetLayout_;
     int first_ = 1, across_ = 1, down_ = 1, zoom_ = 0;
     double scale_ = 0.1;  // device pixels per thousandth of an inch
     QSize sheet_;         // one sheet, in pixels

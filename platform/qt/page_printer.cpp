@@ -12,14 +12,25 @@
 
 namespace qtp {
 
-void UsePaperOf(QPrinter& printer, const wnd::PageSet& pages) {
-    if (pages.paperWidth <= 0 || pages.paperHeight <= 0) return;
-    const double width = pages.paperWidth / 1000.0, height = pages.paperHeight / 1000.0;
-    // A standard size within a few points is named as such (8.5 by 11 inches is Letter).
-    const QPageSize size(QSizeF(std::min(width, height), std::max(width, height)), QPageSize::Inch, QString(),
-                         QPageSize::FuzzyMatch);
-    printer.setPageSize(size);
-    printer.setPageOrientation(width > height ? QPageLayout::Landscape : QPageLayout::Portrait);
+QPageSize PaperOf(const wnd::PageSet& pages) {
+    const wnd::PageSet standard;
+    const bool sized = pages.paperWidth > 0 && pages.paperHeight > 0;
+    const double width = (sized ? pages.paperWidth : standard.paperWidth) / 1000.0;
+    const double height = (sized ? pages.paperHeight : standard.paperHeight) / 1000.0;
+    return QPageSize(QSizeF(std::min(width, height), std::max(width, height)), QPageSize::Inch, QString(),
+                     QPageSize::FuzzyMatch);
+}
+
+bool PaperAcross(const wnd::PageSet& pages) { return pages.paperWidth > pages.paperHeight; }
+
+SheetPlace PlaceOnSheet(double paperWidthMils, double paperHeightMils, const QPageLayout& sheet) {
+    SheetPlace place;
+    const QRectF area = sheet.paintRect(QPageLayout::Inch);
+    const QRectF room(area.topLeft() * 1000.0, area.size() * 1000.0);
+    if (paperWidthMils <= 0 || paperHeightMils <= 0 || room.isEmpty()) return place;
+    place.scale = std::min({1.0, room.width() / paperWidthMils, room.height() / paperHeightMils});
+    place.at = QPointF(room.left() + (room.width() - paperWidthMils * place.scale) / 2, room.top());
+    return place;
 }
 
 bool PrintPages(QPrinter& printer, const wnd::PageSet& pages, const std::vector<int>& selection) {
@@ -40,13 +51,8 @@ bool PrintPages(QPrinter& printer, const wnd::PageSet& pages, const std::vector<
     // full page); the items are placed from the paper's corner.
     const QPageLayout layout = printer.pageLayout();
     const QPoint corner = layout.paintRectPixels(resolution).topLeft() - layout.fullRectPixels(resolution).topLeft();
-    // Pages laid out for larger paper than the printer's (a page set-up's landscape for a report
-    // made upright) are drawn smaller to fit it whole, rather than cut off at its edge.
-    double scale = 1.0;
-    if (pages.paperWidth > 0 && pages.paperHeight > 0) {
-        const QSizeF paper = layout.fullRect(QPageLayout::Inch).size() * 1000.0;
-        scale = std::min({1.0, paper.width() / pages.paperWidth, paper.height() / pages.paperHeight});
-    }
+    const double pixelsPerMil = resolution / 1000.0;
+    const SheetPlace place = PlaceOnSheet(pages.paperWidth, pages.paperHeight, layout);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         if (i > 0 && !printer.newPage()) {
@@ -55,7 +61,8 @@ bool PrintPages(QPrinter& printer, const wnd::PageSet& pages, const std::vector<
         }
         painter.save();
         painter.translate(-corner);
-        PaintPage(painter, pages.pages[chosen[i]], resolution / 1000.0 * scale);
+        painter.translate(place.at * pixelsPerMil);
+        PaintPage(painter, pages.pages[chosen[i]], pixelsPerMil * place.scale);
         painter.restore();
     }
     return painter.end();

@@ -1,10 +1,8 @@
 #include "platform/qt/printing.h"
 
 #include <QFile>
-#include <QLineEdit>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTimer>
 
 #include <algorithm>
@@ -12,8 +10,9 @@
 
 #include "platform/qt/dialog_place.h"
 #include "platform/qt/page_printer.h"
-#include "platform/qt/page_setup_choices.h"
+#include "platform/qt/page_setup_dialog.h"
 #include "platform/qt/picture_book.h"
+#include "platform/qt/print_dialog.h"
 #include "platform/qt/print_file.h"
 #include "platform/qt/print_job.h"
 #include "platform/window/page_set.h"
@@ -29,13 +28,62 @@ struct Printing::Ask {
     bool accepted = false;
 };
 
-Printing::Printing() : settings_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+namespace {
+
+// The papers a printer without a list of its own (a PDF file) offers.
+QList<QPageSize> CommonPapers() {
+    QList<QPageSize> out;
+    for (QPageSize::PageSizeId id : {QPageSize::Letter, QPageSize::Legal, QPageSize::Executive, QPageSize::Tabloid,
+                                     QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::A6, QPageSize::B4,
+                                     QPageSize::B5})
+        out.push_back(QPageSize(id));
+    return out;
+}
+
+QString Describe(const QPageLayout& sheet) {
+    return QStringLiteral("%1, %2").arg(sheet.pageSize().name(), sheet.orientation() == QPageLayout::Landscape
+                                                                     ? Printing::tr("landscape")
+                                                                     : Printing::tr("portrait"));
+}
+
+}  // namespace
+
+Printing::Printing()
+    : settings_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      probe_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      reportPaper_(PaperOf(wnd::PageSet{})) {}
 
 Printing::~Printing() { End(); }
 
-void Printing::Show(QWidget& dialog, const QWidget* over) {
+QMarginsF Printing::LeastMargins(const QPageSize& paper, QPageLayout::Orientation orientation) const {
+    probe_->setPageSize(paper);
+    probe_->setPageOrientation(orientation);
+    QPageLayout layout = probe_->pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    return layout.minimumMargins();
+}
+
+QPageLayout Printing::OwnLayout(const QPageSize& paper, QPageLayout::Orientation orientation) const {
+    return QPageLayout(paper, orientation, LeastMargins(paper, orientation), QPageLayout::Millimeter);
+}
+
+QPageLayout Printing::LayoutFor(const wnd::PageSet* pages) const {
+    if (chosenLayout_) return *chosenLayout_;
+    if (!pages) return OwnLayout(reportPaper_, reportOrientation_);
+    return OwnLayout(PaperOf(*pages), PaperAcross(*pages) ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void Printing::NotePaper(const wnd::PageSet& pages) {
+    reportPaper_ = PaperOf(pages);
+    reportOrientation_ = PaperAcross(pages) ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+void Printing::Show(QWidget& dialog, QWidget* over) {
     dialog.setAttribute(Qt::WA_DeleteOnClose);
+    // Transient for the window it serves (the preview it prints, not the frame behind it), so a
+    // window manager keeps it above that window.
     MakeDialogOf(dialog, frame_);
+    KeepOver(dialog, over);
     // Shown, not run: exec() would spin a nested loop, and open() would make it window-modal,
     // freezing every thread's windows in the frame. Only the asking thread's windows wait.
     dialog.setWindowModality(Qt::NonModal);
@@ -55,42 +103,38 @@ void Printing::Show(QWidget& dialog, const QWidget* over) {
 }
 
 void Printing::AskPrint(std::shared_ptr<const wnd::PageSet> pages, std::vector<int> selection, const QString& folder,
-                        const QWidget* over, std::function<void(int)> answer) {
+                        QWidget* over, std::function<void(int)> answer) {
     if (!pages || ending_) {
         answer(0);
         return;
     }
+    NotePaper(*pages);
     auto ask = std::make_shared<Ask>();
     ask->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     CarryOver(*settings_, *ask->printer);
-    if (chosenLayout_)
-        ask->printer->setPageLayout(*chosenLayout_);
-    else
-        UsePaperOf(*ask->printer, *pages);
     // The file is proposed to this dialog alone until its answer has come (the job has printed, or
     // the dialog was cancelled); by then a file printed there is there.
     const QString file = ProposePrintFile(folder, QString::fromStdString(pages->title), proposed_);
     proposed_.insert(file);
-    if (ask->printer->outputFormat() == QPrinter::PdfFormat) ask->printer->setOutputFileName(file);
     ask->pages = std::move(pages);
     ask->selection = std::move(selection);
     ask->answer = [this, file, answer = std::move(answer)](int printed) {
         proposed_.erase(file);
         answer(printed);
     };
-    auto* dialog = new QPrintDialog(ask->printer.get());
-    // Which pages to print is the task's choice.
-    dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
+    auto* dialog = new PrintDialog(*ask->printer, file, Describe(LayoutFor(ask->pages.get())));
     connect(dialog, &QDialog::accepted, this, [this, ask] {
         ask->accepted = true;
+        // The sheet the preview shows now, whatever device was chosen.
+        ask->printer->setPageLayout(LayoutFor(ask->pages.get()));
         CarryOver(*ask->printer, *settings_);  // the next dialog starts from these choices
+        CarryOver(*settings_, *probe_);
     });
+    std::erase_if(printDialogs_, [](const auto& open) { return open.first.isNull(); });
+    printDialogs_.emplace_back(dialog, ask->pages);
     // Gone (closed, or with the presenter): cancelled, or the pages print.
     connect(dialog, &QObject::destroyed, this, [this, ask] { DialogGone(ask); });
     Show(*dialog, over);
-    // The dialog fills its file box from the printer when shown, with a name of its own when the
-    // printer prints on paper.
-    if (auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) box->setText(file);
 }
 
 void Printing::DialogGone(const std::shared_ptr<Ask>& ask) {
@@ -116,23 +160,21 @@ void Printing::StartAccepted() {
     }
 }
 
-void Printing::PageSetup(const QWidget* over) {
+void Printing::PageSetup(QWidget* over) {
     if (ending_) return;
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    CarryOver(*settings_, *printer);
-    if (chosenLayout_) printer->setPageLayout(*chosenLayout_);
-    auto* dialog = new QPageSetupDialog(printer.get());
-    // Its OK changes the settings kept for the next print, and nothing under way. The dialog is
-    // shown, not run, so its choices are read from its boxes (page_setup_choices.h). An OK that
-    // changed nothing the boxes showed at opening chooses nothing: the set-up opens on the
-    // printer's paper, not a report's, and each report keeps its own. The connection holds the
-    // printer, so it lives as long as the dialog that edits it.
-    const std::optional<QPageLayout> opened = ChosenPageLayout(*dialog);
-    connect(dialog, &QDialog::accepted, this, [this, dialog, printer, opened] {
-        if (auto layout = ChosenPageLayout(*dialog); layout && !(opened && layout->isEquivalentTo(*opened))) {
-            chosenLayout_ = *layout;
-            settings_->setPageLayout(*layout);
-        }
+    const QPrinterInfo device(*settings_);
+    const QList<QPageSize> sizes = device.isNull() ? CommonPapers() : device.supportedPageSizes();
+    auto* dialog = new PageSetupDialog(LayoutFor(nullptr), reportPaper_, sizes,
+                                       [this](const QPageSize& paper, QPageLayout::Orientation orientation) {
+                                           return LeastMargins(paper, orientation);
+                                       });
+    // Its OK keeps what it shows for the prints that follow (and the previews), nothing under way.
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        chosenLayout_ = dialog->Layout();
+        settings_->setPageLayout(*chosenLayout_);
+        for (const auto& [print, pages] : printDialogs_)
+            if (const auto held = pages.lock(); print && held) print->SetPaper(Describe(LayoutFor(held.get())));
+        if (layoutChanged_) layoutChanged_();
     });
     Show(*dialog, over);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/qt/gui_queue.h"
 #include "platform/qt/screen.h"
+#include "platform/runtime/threads.h"
 
 namespace qtp {
 
@@ -104,7 +105,7 @@ void QtPresenter::SetClipboardText(const std::string& utf8) {
 }
 
 void QtPresenter::OpenDocument(const std::string& urlOrPath) {
-    post([urlOrPath](Screen& s) { s.OpenDocument(urlOrPath); });
+    post([urlOrPath, thread = rt::CurrentThreadNumber()](Screen& s) { s.OpenDocument(urlOrPath, thread); });
 }
 
 void QtPresenter::ShowHelp(const wnd::HelpRequest& request) {

@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -74,6 +73,12 @@ QLineEdit* LineEditOf(QWidget* w) {
 }  // namespace
 
 Screen::Screen() : printing_(std::make_unique<Printing>()) {
+    // Another sheet chosen: every preview shows its pages on it.
+    printing_->SetLayoutChanged([this] {
+        for (auto& [id, v] : views_)
+            for (int n = 1; n <= static_cast<int>(v->state.controls.size()); ++n)
+                if (const wnd::ControlState* c = v->cs(n); c && c->kind == ControlKind::Preview) Apply(*v, n);
+    });
     qApp->setWindowIcon(ProgramIcon());
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
@@ -203,9 +208,12 @@ void Screen::OpenWindow(wnd::WindowId id, int thread, const wnd::WindowState& st
             mdi_->addSubWindow(sub);
             v.root = sub;
         } else {
-            // A window of its own, transient for the frame: a window manager keeps it above the
-            // frame (the start-up reminders block the frame and must never hide behind it).
+            // A window of its own, transient for the window it was opened over (the frame, or a
+            // window of its own on the same thread, such as a preview's Pages to Print): a window
+            // manager keeps it above that window (the start-up reminders block the frame and must
+            // never hide behind it).
             MakeWindowOf(*content, frame_);
+            KeepOver(*content, Opener(v));
             v.root = content;
         }
         Own(v.root, id, 0);
@@ -287,9 +295,13 @@ void Screen::OpenWindow(wnd::WindowId id, int thread, const wnd::WindowState& st
 
 QWidget* Screen::Opener(const View& v) const {
     // The window in front on the same thread (the one that opened it), else the frame.
+    return FrontOf(v.thread, &v);
+}
+
+QWidget* Screen::FrontOf(int thread, const View* besides) const {
     const View* best = nullptr;
     for (const auto& [id, w] : views_)
-        if (w.get() != &v && w->thread == v.thread && w->root && w->root->isVisible() && (!best || w->order > best->order))
+        if (w.get() != besides && w->thread == thread && w->root && w->root->isVisible() && (!best || w->order > best->order))
             best = w.get();
     return best ? best->root.data() : frame_.data();
 }

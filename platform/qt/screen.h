@@ -65,7 +65,8 @@ public:
     void AskPrint(const wnd::PrintQuestion& question, std::shared_ptr<wnd::InputSink> sink);
     std::function<void(int)> Answerer(int thread, wnd::QuestionId question, std::shared_ptr<wnd::InputSink> sink);
     void SetClipboardText(const std::string& utf8);
-    void OpenDocument(const std::string& urlOrPath);
+    // Opens it on the desktop; when nothing can, says so in a box over `thread`'s window in front.
+    void OpenDocument(const std::string& urlOrPath, int thread);
     // The thread waits for input again (see wnd::InputHold): held input goes on.
     void StartingTask(int thread);
     void Waiting(int thread, std::uint64_t received);
@@ -160,6 +161,9 @@ private:
     void ReportRowsFit(View& v, int number);
     void MakeRoomFor(QMdiSubWindow& sub);
     QWidget* Opener(const View& v) const;  // what a new plain window stands over
+    QWidget* FrontOf(int thread, const View* besides = nullptr) const;  // the thread's window in front, else the frame
+    // A box over `over` saying the address or document could not be opened, with its copy at hand.
+    void CannotOpen(const QString& shown, bool web, QWidget* over);
     void Reorigin(View& v, int number);
     int BelowSheets(View& v, int number);
     void RefitSheet(View& v, int sheet);

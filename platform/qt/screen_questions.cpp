@@ -9,7 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -47,6 +47,7 @@
 #include "platform/qt/button_icons.h"
 #include "platform/qt/key_map.h"
 #include "platform/qt/list_format.h"
+#include "platform/qt/desktop_open.h"
 #include "platform/qt/dialog_place.h"
 #include "platform/qt/printing.h"
 #include "platform/qt/picture_book.h"
@@ -308,10 +309,29 @@ void Screen::BuildWindowMenu() {
 
 void Screen::SetClipboardText(const std::string& utf8) { QApplication::clipboard()->setText(q(utf8)); }
 
-void Screen::OpenDocument(const std::string& urlOrPath) {
+void Screen::OpenDocument(const std::string& urlOrPath, int thread) {
     const QString s = q(urlOrPath);
     const QUrl url = QUrl::fromUserInput(s, QString(), QUrl::AssumeLocalFile);
-    QDesktopServices::openUrl(url);
+    const bool web = !url.isLocalFile();
+    const QString shown = web ? s : QDir::toNativeSeparators(url.toLocalFile());
+    OpenOnDesktop(url, this, [this, shown, web, thread] {
+        if (!dying_) CannotOpen(shown, web, FrontOf(thread));
+    });
+}
+
+void Screen::CannotOpen(const QString& shown, bool web, QWidget* over) {
+    QDialog* box = CannotOpenBox(shown, web);
+    // The frame parents it (a window waiting for its thread would disable it); a window manager
+    // keeps it over the window that asked.
+    MakeDialogOf(*box, frame_);
+    KeepOver(*box, over);
+    box->setWindowModality(Qt::NonModal);  // nobody waits for it: it only tells
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowIcon(ProgramIcon());
+    box->show();
+    PlaceOver(*box, over);
+    box->activateWindow();
+    box->raise();
 }
 
 }  // namespace qtp

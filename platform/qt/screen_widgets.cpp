@@ -9,7 +9,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -26,7 +25,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPalette>
@@ -45,8 +43,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "platform/qt/button_icons.h"
 #include "platform/qt/key_map.h"
@@ -54,6 +53,7 @@
 #include "platform/qt/memo_edit.h"
 #include "platform/qt/page_preview.h"
 #include "platform/qt/picture_book.h"
+#include "platform/qt/printing.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/std_date.h"
 #include "platform/qt/screen_parts.h"
@@ -837,8 +837,11 @@ void Screen::Apply(View& v, int n) {
         case ControlKind::Progress: static_cast<QProgressBar*>(w)->setValue(std::clamp(text.toInt(), 0, 100)); break;
         case ControlKind::Preview: {
             const auto it = v.pages.find(n);
-            static_cast<PagePreview*>(w)->Show(it == v.pages.end() ? nullptr : it->second, c.choice, c.pagesAcross,
-                                               c.pagesDown, c.zoom);
+            auto* preview = static_cast<PagePreview*>(w);
+            const std::shared_ptr<const wnd::PageSet> pages = it == v.pages.end() ? nullptr : it->second;
+            // The sheet they will print on, as the page set-up has it now.
+            preview->SetSheet(pages ? std::optional(printing_->LayoutFor(pages.get())) : std::nullopt);
+            preview->Show(pages, c.choice, c.pagesAcross, c.pagesDown, c.zoom);
             break;
         }
         default: break;
@@ -861,6 +864,7 @@ void Screen::Apply(View& v, int n) {
 void Screen::SetPages(wnd::WindowId id, int n, std::shared_ptr<const wnd::PageSet> pages) {
     View* v = view(id);
     if (!v || n < 1) return;
+    if (pages) printing_->NotePaper(*pages);
     v->pages[n] = std::move(pages);  // kept for a preview made later at run time too
     if (v->cs(n)) Apply(*v, n);
 }

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPageSetupDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -17,6 +16,7 @@
 
 #include "platform/qt/key_map.h"
 #include "platform/qt/list_format.h"
+#include "platform/qt/page_setup_dialog.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/screen.h"
 #include "qt/qt_test_support.h"
@@ -197,9 +197,9 @@ TEST_F(QtInput, APopupAnswersTheChosenItemCountedWithoutSeparatorsAndHoldsOnlyIt
 TEST_F(QtInput, PrintSetUpIsShownWithoutBlockingAnyWindow) {
     presenter_->PerformAction(kId, 0, wnd::StdAction::PrintSetup);
     QCoreApplication::processEvents();
-    QPageSetupDialog* dialog = nullptr;
+    qtp::PageSetupDialog* dialog = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QPageSetupDialog*>(w); d && d->isVisible()) dialog = d;
+        if (auto* d = dynamic_cast<qtp::PageSetupDialog*>(w); d && d->isVisible()) dialog = d;
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowModality(), Qt::NonModal);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -9,13 +9,14 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPointer>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -34,6 +35,9 @@
 
 #include "platform/qt/page_painter.h"
 #include "platform/qt/page_preview.h"
+#include "platform/qt/page_printer.h"
+#include "platform/qt/page_setup_dialog.h"
+#include "platform/qt/print_dialog.h"
 #include "platform/qt/qt_presenter.h"
 #include "platform/qt/printing.h"
 #include "platform/qt/screen.h"
@@ -236,6 +240,38 @@ TEST(QtPrintedProfile, EveryTextShowsWholeWithinItsPlaceAndTheRules) {
     }
     for (const char* t : {"Pulmonary Arterial Hypertension", "Hemophilia VWD Blood Dis", "No Known Medical Conditions"})
         EXPECT_NE(std::find(seen.begin(), seen.end(), t), seen.end()) << t;
+}
+
+// Where a page stands on the sheet it prints on (the preview places it the same way): at its real
+// size from the corner when it fits, smaller evenly when it does not, centred across the part of
+// the sheet within the margins, from its top.
+TEST(QtSheetPlace, APageFitsWithinTheMarginsCentredAcrossFromTheTop) {
+    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
+    const struct {
+        const char* what;
+        QPageLayout sheet;
+        double width, height;  // the page's paper, in mils
+        double scale, x, y;    // mils
+    } cases[] = {
+        {"its own paper", letter, 8500, 11000, 1.0, 0, 0},
+        {"a smaller page", letter, 5000, 5000, 1.0, 1750, 0},
+        {"Letter on A4: narrower",
+         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), 8500, 11000, 210 / 25.4 * 1000 / 8500, 0, 0},
+        {"upright Letter on landscape Letter", QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF()),
+         8500, 11000, 8500.0 / 11000, (11000 - 8500 * 8500.0 / 11000) / 2, 0},
+        {"within an inch of margins all round",
+         QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(1, 1, 1, 1), QPageLayout::Inch), 8500,
+         11000, 6500.0 / 8500, 1000, 1000},
+        {"a margin on the left only",
+         QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(2, 0, 0, 0), QPageLayout::Inch), 5000,
+         5000, 1.0, 2000 + 750, 0},
+    };
+    for (const auto& c : cases) {
+        const qtp::SheetPlace place = qtp::PlaceOnSheet(c.width, c.height, c.sheet);
+        EXPECT_NEAR(place.scale, c.scale, 1e-3) << c.what;
+        EXPECT_NEAR(place.at.x(), c.x, 2) << c.what;
+        EXPECT_NEAR(place.at.y(), c.y, 2) << c.what;
+    }
 }
 
 TEST(QtPagePainter, PackedPagesReadBackAndDrawAsTheyWereMade) {
@@ -467,21 +503,24 @@ TEST_F(QtPrintedPages, ClosingAPreviewLetsItsPagesGo) {
     EXPECT_TRUE(held.expired());
 }
 
-// The print dialog's own "print to file": the printer it names and the PDF file.
-void printToFile(QPrintDialog& dialog, const QString& path) {
-    auto* printers = dialog.findChild<QComboBox*>("printers");
-    auto* file = dialog.findChild<QLineEdit*>("filename");
-    ASSERT_TRUE(printers && file);
+// The print dialog's "print to file": the printer it names and the PDF file.
+void printToFile(qtp::PrintDialog& dialog, const QString& path) {
+    QComboBox* printers = dialog.PrinterBox();
     const int pdf = printers->findText("PDF", Qt::MatchContains);
     ASSERT_GE(pdf, 0);
     printers->setCurrentIndex(pdf);
-    file->setText(path);
+    dialog.FileBox()->setText(path);
 }
 
-QPrintDialog* openPrintDialog() {
+qtp::PrintDialog* openPrintDialog() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) return d;
+        if (auto* d = dynamic_cast<qtp::PrintDialog*>(w); d && d->isVisible()) return d;
     return nullptr;
+}
+
+void clickOk(QDialog& dialog) {
+    if (auto* d = dynamic_cast<qtp::PrintDialog*>(&dialog)) d->Buttons()->button(QDialogButtonBox::Ok)->click();
+    else if (auto* s = dynamic_cast<qtp::PageSetupDialog*>(&dialog)) s->Buttons()->button(QDialogButtonBox::Ok)->click();
 }
 
 // The answers to print questions, once at least one has come (pages print on a thread of their
@@ -524,20 +563,20 @@ TEST_F(QtPrintedPages, ThePrintDialogPrintsTheChosenPagesToAPdfAndOnlyItsThreadW
     question.selection = {3, 1};
     presenter_->AskPrint(question, sink_);
     QCoreApplication::processEvents();
-    QPrintDialog* dialog = openPrintDialog();
+    qtp::PrintDialog* dialog = openPrintDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowModality(), Qt::NonModal);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     QWidget* window = presenter_->screen().WindowWidget(kId);
     EXPECT_FALSE(window->isEnabled());
+    EXPECT_TRUE(dialog->isEnabled()) << "the dialog takes input while the window it serves waits";
     // The printer's name shows whole in its box.
-    auto* printers = dialog->findChild<QComboBox*>("printers");
-    ASSERT_NE(printers, nullptr);
+    QComboBox* printers = dialog->PrinterBox();
     EXPECT_GE(printers->width(), printers->sizeHint().width()) << printers->currentText().toStdString();
 
     const QString path = dir.filePath("report.pdf");
     printToFile(*dialog, path);
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    clickOk(*dialog);
     // The pages print on a thread of their own: the click returns at once, and the answer comes
     // while the GUI thread goes on turning its events.
     EXPECT_TRUE(sink_->Take(Kind::Answer).empty());
@@ -585,7 +624,7 @@ TEST_F(QtPrintedPages, ThePrintDialogPrintsTheChosenPagesToAPdfAndOnlyItsThreadW
     ASSERT_NE(dialog, nullptr);
     const QString all = dir.filePath("all.pdf");
     printToFile(*dialog, all);
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    clickOk(*dialog);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !openPrintDialog(); }, qttest::kWaitMs));
     answers = awaitAnswers(*sink_);
     ASSERT_EQ(answers.size(), 1u);
@@ -602,7 +641,7 @@ template <typename D>
 std::vector<D*> openDialogs(qtp::Screen& screen) {
     std::vector<D*> out;
     for (QWidget* w : screen.Prints().Dialogs())
-        if (auto* d = qobject_cast<D*>(w)) out.push_back(d);
+        if (auto* d = dynamic_cast<D*>(w)) out.push_back(d);
     return out;
 }
 
@@ -628,13 +667,11 @@ TEST_F(QtPrintedPages, PrintDialogsOpenAtOnceEachPrintTheirOwnPagesToAPrivateFil
         presenter_->AskPrint(question, sink_);
     }
     QCoreApplication::processEvents();
-    const auto setups = openDialogs<QPageSetupDialog>(screen());
-    const auto prints = openDialogs<QPrintDialog>(screen());
+    const auto setups = openDialogs<qtp::PageSetupDialog>(screen());
+    const auto prints = openDialogs<qtp::PrintDialog>(screen());
     ASSERT_EQ(setups.size(), 1u);
     ASSERT_EQ(prints.size(), 2u);
-    EXPECT_NE(prints[0]->printer(), prints[1]->printer());
-    EXPECT_NE(setups[0]->printer(), prints[0]->printer());
-    EXPECT_NE(setups[0]->printer(), prints[1]->printer());
+    EXPECT_NE(&prints[0]->Printer(), &prints[1]->Printer());
 
     const QString first = dir.filePath("first.pdf"), second = dir.filePath("second.pdf");
     {  // a file that is there already, readable by all
@@ -645,19 +682,25 @@ TEST_F(QtPrintedPages, PrintDialogsOpenAtOnceEachPrintTheirOwnPagesToAPrivateFil
     ASSERT_TRUE(QFile::setPermissions(second, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     printToFile(*prints[0], first);
     printToFile(*prints[1], second);
-    QPointer<QPrintDialog> later = prints[1];
-    prints[0]->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    QPointer<QDialog> later = prints[1];
+    clickOk(*prints[0]);
     auto answers = awaitAnswers(*sink_);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].question, 81u);
     EXPECT_EQ(answers[0].answer, 1);
+    // Landscape accepted while the second dialog is open: it names the sheet, and prints on it.
+    setups[0]->LandscapeButton()->setChecked(true);
     setups[0]->accept();
     ASSERT_TRUE(later);
-    // The dialog's own question whether to write over the file there: Yes.
-    QTimer::singleShot(0, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(QMessageBox::Yes)->click();
-    });
-    later->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    QString named;
+    for (QLabel* label : later->findChildren<QLabel*>()) named += label->text();
+    EXPECT_TRUE(named.contains("landscape")) << named.toStdString();
+    // The dialog asks whether to write over the file there: Yes.
+    clickOk(*later);
+    QMessageBox* question = prints[1]->Question();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    question->button(QMessageBox::Yes)->click();
     answers = awaitAnswers(*sink_);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].question, 82u);
@@ -665,6 +708,11 @@ TEST_F(QtPrintedPages, PrintDialogsOpenAtOnceEachPrintTheirOwnPagesToAPrivateFil
 
     EXPECT_EQ(pdfTexts(first), std::vector<std::string>{"Page 1"});
     EXPECT_EQ(pdfTexts(second), std::vector<std::string>{"Page 2"});
+    {
+        QFile printed(second);
+        ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromLatin1(printed.readAll()).contains(QRegularExpression(R"(/MediaBox \[0 0 792[.0]* 612[.0]*\])")));
+    }
     EXPECT_EQ(fileMode(first), 0600u);
     EXPECT_EQ(fileMode(second), 0600u);
     QTRY_VERIFY(screen().Prints().Dialogs().empty());
@@ -680,11 +728,11 @@ TEST_F(QtPrintedPages, APrintUnderWayWhenThePresenterEndsIsFinishedAndAnswered) 
     question.pages = set_;
     presenter_->AskPrint(question, sink_);
     QCoreApplication::processEvents();
-    QPrintDialog* dialog = openPrintDialog();
+    qtp::PrintDialog* dialog = openPrintDialog();
     ASSERT_NE(dialog, nullptr);
     const QString path = dir.filePath("ending.pdf");
     printToFile(*dialog, path);
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    clickOk(*dialog);
     presenter_.reset();
     const auto answers = sink_->Take(Kind::Answer);
     ASSERT_EQ(answers.size(), 1u);

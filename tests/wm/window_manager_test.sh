@@ -218,10 +218,49 @@ if preview=$(keys_until_window '^Report Preview' alt+r Return); then
   echo "     preview at $(outer "$preview" | awk '{printf "%d,%d %dx%d", $1, $2, $3, $4}') on a 1280x1024 screen"
   check "the preview lies within the screen" within_screen "$preview"
   check "the preview has the keyboard" wait_until 10 is_active "$preview"
+  # The dialogs the preview's printing opens belong to the preview, not to the frame behind it.
+  xdotool key --clearmodifiers alt+f p
+  if print=$(wait_window '^Print$'); then
+    check "the print dialog is transient for the preview" [ "$(transient_for "$print")" = "$preview" ]
+    check "the print dialog opens over the preview" opens_over "$print" "$preview"
+    check "the print dialog has the keyboard" wait_until 10 is_active "$print"
+    read -r px py pw ph < <(outer "$preview")
+    xdotool mousemove $((px + 60)) $((py + 8)) click 1  # the preview's title bar
+    check "after a click on the preview the print dialog still stands above it" above "$print" "$preview"
+    xdotool windowactivate "$print" 2>/dev/null
+    wait_until 10 is_active "$print"
+    xdotool key --clearmodifiers Escape
+    check "Escape cancels the print dialog" wait_until 10 gone '^Print$'
+  else
+    fail "the preview's File > Print opens the print dialog"
+  fi
+  wait_until 10 is_active "$preview"
+  xdotool key --clearmodifiers alt+f g
+  if pages=$(wait_window '^Pages to Print'); then
+    check "Pages to Print is transient for the preview" [ "$(transient_for "$pages")" = "$preview" ]
+    check "Pages to Print opens over the preview" opens_over "$pages" "$preview"
+    xdotool key --clearmodifiers Escape
+    check "Escape closes Pages to Print" wait_until 10 gone '^Pages to Print'
+  else
+    fail "the preview's File > Pages to Print opens"
+  fi
+  wait_until 10 is_active "$preview"
   xdotool key --clearmodifiers Escape
   check "Escape closes the preview" wait_until 10 gone '^Report Preview'
 else
   fail "the prescriptions report opens its preview"
+fi
+
+# --- Print Setup, the first item of the frame's File menu ----------------------------------------
+wait_until 10 is_active "$frame"
+if setup=$(keys_until_window '^Print Setup' alt+f Return); then
+  check "Print Setup is transient for the frame" [ "$(transient_for "$setup")" = "$frame" ]
+  check "Print Setup opens over the frame" opens_over "$setup" "$frame"
+  check "Print Setup has the keyboard" wait_until 10 is_active "$setup"
+  xdotool key --clearmodifiers Escape
+  check "Escape cancels Print Setup" wait_until 10 gone '^Print Setup'
+else
+  fail "File > Print Setup opens"
 fi
 
 # --- Help ---------------------------------------------------------------------------------------
