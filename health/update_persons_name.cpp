@@ -11,6 +11,7 @@
 #include "data/table_classes.h"
 #include "data/thread_tables.h"
 #include "globals/globals.h"
+#include "health/person_records.h"
 #include "health/profile_rules.h"
 #include "health/profile_snapshot.h"
 #include "health/reading_lists.h"
@@ -114,6 +115,13 @@ protected:
         bp_.Attach(*this, viewing());
         glu_.Attach(*this, viewing());
         return cls::kLevelGoOn;
+    }
+
+    // A person goes with the prescriptions and readings under their name, all at once.
+    int PrepareRecord() override {
+        if (REQUEST != cls::kRequestDelete || DELETEACTION != 2) return FormController::PrepareRecord();
+        RESPONSE = RemovePersonWithRecords(ERRORS) == 0 ? cls::kResponseCompleted : cls::kResponseCancelled;
+        return cls::kLevelStop;
     }
 
     void AfterOpenScreen() override {

@@ -102,6 +102,12 @@ public:
     // a scaled integer. *sum receives the scaled total; *overflow is set when it does not fit 64 bits.
     int sumWhereEqual(int sumField, int whereField, std::string_view equals, std::int64_t* sum, bool* overflow);
 
+    // The records whose text field `whereField` holds `equals` as a record buffer holds it (case and
+    // all, trailing blanks ignored), both compared at their first `width` characters when width is
+    // given: counted, or removed in one statement (part of the transaction open on the file, if any).
+    int countWhereHeld(int whereField, std::string_view equals, std::int64_t* count, std::size_t width = 0);
+    int eraseWhereHeld(int whereField, std::string_view equals, std::int64_t* erased);
+
     // The kept sum `name` of the table's layout (rt::KeptSumDesc), as sumWhereEqual() would give it,
     // read from the one row the database keeps up to date; a file without it (opened read-only
     // before it was made) or holding values it cannot keep exactly is added up instead.

@@ -64,6 +64,8 @@ struct TableFile::Impl {
     int fetchById(Connection& c, std::int64_t id, bool withMemo, Row* out);
     bool writesMemo() const { return memo && schema->hasMemo(); }
     int bindRecord(sqlite3_stmt* st);
+    // SELECT (a count) or DELETE over the records whose text field holds a value (TableFile::countWhereHeld).
+    int whereHeld(const char* what, int whereField, std::string_view equals, std::size_t width, std::int64_t* out);
     void resolvePath();
     // Resolves the path in the data folder and takes the thread's connection to it.
     int threadConnectionFor(bool create, bool readOnlyFallback, int busyMs, std::shared_ptr<Connection>* c);
