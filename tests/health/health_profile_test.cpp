@@ -174,6 +174,18 @@ TEST_F(PeopleTest, ThePlanAndDoctorDropDownsCopyTheirChoiceAndAddTypedNames) {
     user_.Find("BrowsePerson").Press("?CLOSE");
     form = ChangePerson(1);
     EXPECT_EQ(form.Text("?PLA:PLANNAME"), "Blue Cross Blue Shield of the Northern Plains") << "the person's own plan";
+
+    // A number typed over the plan's own is kept: opening the form again copies nothing over it.
+    form.Fill("?PER:GROUPPLANNUMBER", "MY-OWN-42");
+    form.Press("?OK");
+    ASSERT_FALSE(form.Open());
+    user_.Find("BrowsePerson").Press("?CLOSE");
+    form = ChangePerson(1);
+    EXPECT_EQ(form.Text("?PER:GROUPPLANNUMBER"), "MY-OWN-42");
+    form.Fill("?PER:CITY", "Fargo");
+    form.Press("?OK");
+    ASSERT_FALSE(form.Open());
+    EXPECT_EQ(trimmed(rt::view(storedPeople().at(0).GROUPPLANNUMBER)), "MY-OWN-42");
 }
 
 // Maximised (or made larger), the form's tab sheet and its lists grow with it and the buttons below
