@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/files/collation.h"
 #include "platform/files/error_cause.h"
 #include "platform/files/file_check.h"
 #include "platform/files/file_name.h"
@@ -134,6 +135,36 @@ int TableFile::Impl::bindRecord(sqlite3_stmt* st) {
         sqlite3_bind_text64(st, static_cast<int>(desc.fields.size()) + 1, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     return 0;
+}
+
+void TableFile::Impl::keepUntouched(Connection& c, std::int64_t id, std::int64_t expected, sqlite3_stmt* update) {
+    Statement sel;
+    if (c.prepare(schema->selectByIdSql(), &sel) != SQLITE_OK) return;
+    sqlite3_bind_int64(sel.get(), 1, id);
+    if (sel.step() != SQLITE_ROW || sqlite3_column_int64(sel.get(), TableSchema::kVersionColumn) != expected) return;
+    // A field the buffer holds as a read of the stored value gives it was not changed: the stored
+    // value is written back as it is (text longer than the field, a number of another kind).
+    std::string read(desc.recordSize, '\0');
+    for (std::size_t i = 0; i < desc.fields.size(); ++i) {
+        const rt::FieldDesc& f = desc.fields[i];
+        const int column = TableSchema::kFirstFieldColumn + static_cast<int>(i);
+        decodeField(f, sel.get(), column, read.data());
+        if (encodeField(f, read.data()) == encodeField(f, buffer))
+            sqlite3_bind_value(update, static_cast<int>(i) + 1, sqlite3_column_value(sel.get(), column));
+    }
+    if (writesMemo()) {
+        const auto* t = sqlite3_column_text(sel.get(), schema->memoColumn());
+        const int n = sqlite3_column_bytes(sel.get(), schema->memoColumn());
+        const std::string stored = t && n > 0 ? utf8ToCp1252Lossy(std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n)))
+                                              : std::string();
+        // The memo compares as it would be written: cut to its longest, trailing blanks off.
+        auto held = [this](std::string_view m) {
+            if (desc.memo->maxLength && m.size() > desc.memo->maxLength) m = m.substr(0, desc.memo->maxLength);
+            return rt::rtrim(m);
+        };
+        if (held(stored) == held(*memo))
+            sqlite3_bind_value(update, static_cast<int>(desc.fields.size()) + 1, sqlite3_column_value(sel.get(), schema->memoColumn()));
+    }
 }
 
 int TableFile::Impl::refuse(const StoreError& e) {
@@ -517,6 +548,7 @@ int TableFile::putAt(Position pos, std::int64_t expected) {
         int rc = c->prepare(m.schema->updateSql(withMemo), &st);
         if (rc != SQLITE_OK) return m.sqlFail(*c, rc, "writing " + m.schema->table());
         m.bindRecord(st.get());
+        m.keepUntouched(*c, pos.id, expected, st.get());
         sqlite3_bind_int64(st.get(), n + 2, pos.id);
         sqlite3_bind_int64(st.get(), n + 3, expected);
         rc = st.step();
