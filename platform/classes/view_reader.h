@@ -70,12 +70,15 @@ private:
     void openFile();
     // A view of key order `key` with the reader's filter and range.
     std::unique_ptr<files::RecordView> makeView(int key);
+    // The filter's conditions and the limit's.
+    std::vector<files::FieldCondition> allConditions() const;
 
     files::TableFile& file_;
     TableAccessor* accessor_;
     std::function<bool()> filter_;
     std::vector<files::FieldCondition> conditions_, narrowing_;
     std::optional<files::KeyValue> range_;
+    std::optional<files::FieldCondition> textLimit_;  // LimitOrder on a text field
     bool passBegun_ = false, passOver_ = false;
     std::vector<rt::KeyComponent> appended_;
     std::unique_ptr<files::RecordView> pass_;  // the view a pass reads with appended sort fields or narrowed
