@@ -149,7 +149,10 @@ void TableFile::Impl::keepUntouched(Connection& c, std::int64_t id, std::int64_t
         const rt::FieldDesc& f = desc.fields[i];
         const int column = TableSchema::kFirstFieldColumn + static_cast<int>(i);
         decodeField(f, sel.get(), column, read.data());
-        if (encodeField(f, read.data()) == encodeField(f, buffer))
+        // A DECIMAL marked too large reads as 0: its bytes tell it from a 0 the user typed.
+        const bool same = f.type == rt::FieldType::Decimal ? std::memcmp(read.data() + f.offset, buffer + f.offset, f.size) == 0
+                                                         : encodeField(f, read.data()) == encodeField(f, buffer);
+        if (same)
             sqlite3_bind_value(update, static_cast<int>(i) + 1, sqlite3_column_value(sel.get(), column));
     }
     if (writesMemo()) {
@@ -428,9 +431,30 @@ int TableFile::sumWhereEqual(int sumField, int whereField, std::string_view equa
     // on an integer overflow; total() never does (it turns to a real number), so a sum() that
     // fails where total() does not has overflowed.
     const std::string text = rt::cp1252ToUtf8(rt::rtrim(equals));
+    const std::string column = quoteIdentifier(columnName(*what));
+    const std::string whereHeld = " FROM " + m.schema->quotedTable() + " WHERE " + textAsHeld(*where, quoteIdentifier(columnName(*where))) + " = ?1";
+    if (overflow) *overflow = false;
+    if (what->type == rt::FieldType::Decimal && what->size <= kMaxDecimalBytes) {
+        // Each record counts as a read of it shows it: its column as a whole number (text that is
+        // no number as 0, a real number cut), and one with more digits than the field has makes
+        // the total too large, as that record's own value is. The rest cannot overflow 64 bits.
+        std::int64_t largest = 1;
+        for (std::size_t i = 0; i + 1 < 2u * what->size; ++i) largest *= 10;
+        const std::string v = "CAST(coalesce(" + column + ", 0) AS INTEGER)";
+        const std::string fits = "(" + v + " BETWEEN " + std::to_string(-(largest - 1)) + " AND " + std::to_string(largest - 1) + ")";
+        const std::string sql = "SELECT sum(CASE WHEN " + fits + " THEN " + v + " ELSE 0 END), sum(CASE WHEN " + fits + " THEN 0 ELSE 1 END)" + whereHeld;
+        Statement st;
+        int rc = c->prepare(sql, &st);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_text(st.get(), 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK) rc = st.step();
+        if (rc != SQLITE_ROW) return m.sqlFail(*c, rc, "adding up " + m.schema->table());
+        const bool tooLarge = sqlite3_column_int64(st.get(), 1) > 0;
+        if (overflow) *overflow = tooLarge;
+        if (sum) *sum = tooLarge ? 0 : sqlite3_column_int64(st.get(), 0);
+        return m.ok();
+    }
     auto run = [&](const char* adding) {
-        const std::string sql = std::string("SELECT ") + adding + "(" + quoteIdentifier(columnName(*what)) + ") FROM " +
-                                m.schema->quotedTable() + " WHERE " + textAsHeld(*where, quoteIdentifier(columnName(*where))) + " = ?1";
+        const std::string sql = std::string("SELECT ") + adding + "(" + column + ")" + whereHeld;
         Statement st;
         int rc = c->prepare(sql, &st);
         if (rc == SQLITE_OK) rc = sqlite3_bind_text(st.get(), 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -438,7 +462,6 @@ int TableFile::sumWhereEqual(int sumField, int whereField, std::string_view equa
         if (rc == SQLITE_ROW && sum) *sum = sqlite3_column_int64(st.get(), 0);
         return rc;
     };
-    if (overflow) *overflow = false;
     int rc = run("sum");
     if (rc == SQLITE_ERROR && run("total") == SQLITE_ROW) {
         if (overflow) *overflow = true;

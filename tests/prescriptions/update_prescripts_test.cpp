@@ -317,6 +317,18 @@ TEST_F(PrescriptionForm, ASaveWritesWhatTheUserChangedAndKeepsLongerStoredValues
     ASSERT_FALSE(form.Open());
     EXPECT_EQ(storedColumns("PERSONSNAME, DRNAME, SPECIALINSTRUCTIONSNOTES"),
               (std::vector<std::string>{person, doctor, "Take with food"}));
+
+    // A cost too large for the field shows as its mark and, left alone, stays as stored.
+    testing_support::rawSqlInDataFolder("PRESCRIP.sqlite", "UPDATE PRESCRIP SET COST = 2147483647");
+    list.Press("?CHANGE:4");
+    form = user_.Find("UpdatePrescripts");
+    const std::string cost = form.Text("?PRE:COST");
+    EXPECT_TRUE(!cost.empty() && cost.find_first_not_of("# ") == std::string::npos) << cost;
+    form.Fill("?PRE:SPECIALINSTRUCTIONSNOTES", "Take with water");
+    form.Press("?OK");
+    ASSERT_FALSE(form.Open());
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(storedColumns("COST, SPECIALINSTRUCTIONSNOTES"), (std::vector<std::string>{"2147483647", "Take with water"}));
 }
 
 TEST_F(PrescriptionForm, ChangesWillBeLostAskedBothWays) {
