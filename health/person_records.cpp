@@ -1,6 +1,7 @@
 #include "health/person_records.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 
 #include "data/persons_record.h"
@@ -81,7 +82,11 @@ int RemovePersonWithRecords(cls::ErrorReporter* errors) {
     bool goes[std::size(children)] = {};
     for (std::size_t i = 0; i < std::size(children) && !name.empty(); ++i) {
         const Child& c = children[i];
-        if (!c.group->ME || c.group->ME->UseTable(cls::kUseAccess) != 0) return cls::kLevelFatal;
+        if (!c.group->ME || !c.group->ME->FILE) return cls::kLevelFatal;
+        // A file that is not there holds no rows, and none is made for the removal.
+        std::error_code missing;
+        if (!std::filesystem::exists(c.group->ME->FILE->path(), missing)) continue;
+        if (c.group->ME->UseTable(cls::kUseAccess) != 0) return cls::kLevelFatal;
         const std::size_t width = widthOf(c.desc, c.field);
         std::int64_t namesakes = 0, rows = 0;
         if (int e = persons.countWhereHeld(personField, name, &namesakes, width)) {

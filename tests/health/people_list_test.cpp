@@ -1,6 +1,8 @@
 // The people list as a user meets it: started from the frame's menu or on a thread of its own, its
 // rows in name order, the shared personname following the highlighted row, and its buttons calling
 // the health-profile form on the list's thread.
+#include <filesystem>
+
 #include "people_fixture.h"
 #include "support/headless_program.h"
 
@@ -106,6 +108,7 @@ TEST_F(PeopleTest, DeleteAsksAndRemovesThePersonWithoutShowingTheForm) {
     EXPECT_FALSE(user_.Has("UpdatePersonsName"));
     EXPECT_EQ(names(list.Rows("?BROWSE:1")), (Texts{"Aaron"}));
     EXPECT_EQ(storedPeople().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(files::DataFolder() + "/PRESCRIP.sqlite")) << "no prescription file is made for it";
 }
 
 data::PrescriptsRecord prescriptionOf(std::string_view who, std::string_view drug) {
