@@ -43,7 +43,8 @@ public:
     // *error saying why, when it names a field the table lacks.
     static std::optional<std::vector<rt::KeyComponent>> ParseOrder(std::string_view order, const rt::TableDesc& table,
                                                                    std::string* error = nullptr);
-    // Only the records whose key's first field holds what `field` holds in the buffer now.
+    // Only the records whose key's first field holds what `field` holds in the buffer now (text as
+    // a buffer holds it, so text stored longer than the field is found by its first characters).
     void LimitOrder(const rt::FieldDesc& field);
     // The view in key order `key` (-1: record order); it becomes the current one.
     files::RecordView& UseOrder(int key);
