@@ -1,7 +1,9 @@
 #include "health/person_records.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "data/persons_record.h"
@@ -14,6 +16,14 @@
 
 namespace health {
 namespace {
+
+// The rows that carry a person's name and no other person's, by table.
+struct PersonsRecords {
+    std::int64_t prescriptions = 0;
+    std::int64_t bloodPressure = 0;
+    std::int64_t glucose = 0;
+    std::int64_t total() const { return prescriptions + bloodPressure + glucose; }
+};
 
 struct Child {
     cls::TableGroup* group;
@@ -37,8 +47,7 @@ void report(cls::ErrorReporter* errors, cls::TableAccessor& accessor, int code, 
     errors->ThrowFile(number, accessor.FILENAMEVALUE);
 }
 
-}  // namespace
-
+// The question a delete of `name` asks when rows go with the person.
 std::string RemovalQuestion(const std::string& name, const PersonsRecords& r) {
     std::string what;
     auto add = [&what](std::int64_t n, std::string_view one, std::string_view many) {
@@ -51,6 +60,8 @@ std::string RemovalQuestion(const std::string& name, const PersonsRecords& r) {
     add(r.glucose, "blood glucose reading", "blood glucose readings");
     return "Are you sure you want to delete " + name + "?|" + what + " will be deleted with this person.";
 }
+
+}  // namespace
 
 int RemovePersonWithRecords(cls::ErrorReporter* errors) {
     cls::TableGroup& people = *data::PersonsNameGroupRef;
