@@ -472,38 +472,31 @@ int TableFile::sumWhereEqual(int sumField, int whereField, std::string_view equa
     return m.ok();
 }
 
-int TableFile::Impl::whereHeld(const char* what, int whereField, std::string_view equals, std::size_t width,
-                                std::int64_t* out) {
+int TableFile::Impl::whereHeld(bool erase, int whereField, std::string_view equals, std::size_t width, std::int64_t* out) {
     const rt::FieldDesc* where = schema ? schema->desc().field(whereField) : nullptr;
     if (!where || !isTextField(where->type)) return fail(kInvalidRecordDeclaration, "no such text field");
     std::shared_ptr<Connection> c;
-    if (int e = std::string_view(what) == "DELETE" ? requireWritable(&c) : requireOpen(&c)) return e;
+    if (int e = erase ? requireWritable(&c) : requireOpen(&c)) return e;
     const std::size_t room = width ? std::min(width, heldRoom(*where)) : heldRoom(*where);
     const std::string text = rt::cp1252ToUtf8(rt::rtrim(equals.substr(0, std::min(room, equals.size()))));
     const std::string held = "rtrim(substr(" + quoteIdentifier(columnName(*where)) + ", 1, " + std::to_string(room) + "), ' ')";
-    const std::string sql = std::string(what) + (std::string_view(what) == "DELETE" ? "" : " count(*)") + " FROM " +
-                            schema->quotedTable() + " WHERE " + held + " = ?1";
+    const std::string sql = std::string(erase ? "DELETE" : "SELECT count(*)") + " FROM " + schema->quotedTable() + " WHERE " + held + " = ?1";
     Statement st;
     int rc = c->prepare(sql, &st);
     if (rc == SQLITE_OK) rc = sqlite3_bind_text(st.get(), 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     if (rc == SQLITE_OK) rc = st.step();
-    const bool erasing = std::string_view(what) == "DELETE";
-    if (erasing) c->noteWrite();
-    if (rc != (erasing ? SQLITE_DONE : SQLITE_ROW)) return sqlFail(*c, rc, (erasing ? "deleting from " : "counting ") + schema->table());
-    if (out) *out = erasing ? sqlite3_changes64(c->db()) : sqlite3_column_int64(st.get(), 0);
+    if (erase) c->noteWrite();
+    if (rc != (erase ? SQLITE_DONE : SQLITE_ROW)) return sqlFail(*c, rc, (erase ? "deleting from " : "counting ") + schema->table());
+    if (out) *out = erase ? sqlite3_changes64(c->db()) : sqlite3_column_int64(st.get(), 0);
     return ok();
 }
 
 int TableFile::countWhereHeld(int whereField, std::string_view equals, std::int64_t* count, std::size_t width) {
-    return impl_->whereHeld("SELECT", whereField, equals, width, count);
+    return impl_->whereHeld(false, whereField, equals, width, count);
 }
 
 int TableFile::eraseWhereHeld(int whereField, std::string_view equals, std::int64_t* erased) {
-    Impl& m = *impl_;
-    const int e = m.whereHeld("DELETE", whereField, equals, 0, erased);
-    // The current record may have been among them: it is read again before it is written.
-    if (e == 0) m.currentId = m.currentVersion = 0;
-    return e;
+    return impl_->whereHeld(true, whereField, equals, 0, erased);
 }
 
 int TableFile::keptSum(std::string_view name, std::int64_t* sum, bool* overflow) {

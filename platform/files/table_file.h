@@ -99,7 +99,9 @@ public:
     int records(std::int64_t* count);
     // Adds up numeric field `sumField` over the records whose text field `whereField` holds exactly
     // `equals` (case and all, trailing blanks ignored), in the database: a DECIMAL adds exactly, as
-    // a scaled integer. *sum receives the scaled total; *overflow is set when it does not fit 64 bits.
+    // a scaled integer, each record as a read gives it (text that is no number as 0, a real number
+    // cut). *sum receives the scaled total; *overflow is set when it does not fit 64 bits, or (a
+    // DECIMAL) when a record holds more digits than the field, as a read of it shows.
     int sumWhereEqual(int sumField, int whereField, std::string_view equals, std::int64_t* sum, bool* overflow);
 
     // The records whose text field `whereField` holds `equals` as a record buffer holds it (case and
