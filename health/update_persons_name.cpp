@@ -1,16 +1,19 @@
 #include "health/update_persons_name.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "data/persons_record.h"
 #include "data/table_classes.h"
 #include "data/thread_tables.h"
 #include "globals/globals.h"
+#include "health/person_records.h"
 #include "health/profile_rules.h"
 #include "health/profile_snapshot.h"
 #include "health/reading_lists.h"
@@ -116,6 +119,13 @@ protected:
         return cls::kLevelGoOn;
     }
 
+    // A person goes with the prescriptions and readings under their name, all at once.
+    int PrepareRecord() override {
+        if (REQUEST != cls::kRequestDelete || DELETEACTION != 2) return FormController::PrepareRecord();
+        RESPONSE = RemovePersonWithRecords(ERRORS) == 0 ? cls::kResponseCompleted : cls::kResponseCancelled;
+        return cls::kLevelStop;
+    }
+
     void AfterOpenScreen() override {
         FormController::AfterOpenScreen();
         wnd::Window& w = window();
@@ -170,6 +180,7 @@ protected:
             // The profile as shown, once the lookups have given the form their values.
             opened_ = true;
             snapshot_.Take(data::PER, data::PER_OtherConditions);
+            storedName_ = rt::view(data::PER.PERSONSNAME);
         }
         return r;
     }
@@ -227,19 +238,53 @@ protected:
         const int r = FormController::OnCloseRequest();
         if (r == cls::kLevelGoOn && cancelling_) globals::personname().set("");
         cancelling_ = false;
+        // Closed unsaved: a person never added takes the readings added for them along; a stored
+        // person keeps them under the name they have.
+        if (r == cls::kLevelGoOn && RESPONSE != cls::kResponseCompleted && !added_.empty()) {
+            if (ORIGINALREQUEST == cls::kRequestInsert) dropAddedReadings();
+            else keepAddedReadingsUnder(storedName_);
+        }
         return r;
     }
 
     bool RunUpdater(int number) override {
         const char* form = nullptr;
+        const ReadingList* readings = nullptr;
         if (number >= 1 && number <= kVisits) form = kDoctorsForm;
         else if (number == 11) form = kPlanForm;
-        else if (number == bp_.kind().updateNumber) form = bp_.kind().form;
-        else if (number == glu_.kind().updateNumber) form = glu_.kind().form;
+        else if (number == bp_.kind().updateNumber) readings = &bp_;
+        else if (number == glu_.kind().updateNumber) readings = &glu_;
+        if (readings) form = readings->kind().form;
         shell::WindowProcedure p = form ? shell::FindProcedure(form) : shell::WindowProcedure{};
         if (!p) return false;
+        const bool adding = readings && globals::CallRequest == cls::kRequestInsert;
+        if (adding) {
+            // A new reading carries the name the form shows, and none while it shows none.
+            if (rt::rtrim(rt::view(data::PER.PERSONSNAME)).empty()) {
+                askForTheName();
+                globals::CallResponse = cls::kResponseCancelled;
+                return true;
+            }
+            nameThePerson();
+        }
         p();
+        if (adding && globals::CallResponse == cls::kResponseCompleted) {
+            const ReadingListKind& k = readings->kind();
+            added_.push_back({&k.table().file(), k.table().file().position(), k.table().desc().fieldByName(k.personField)});
+        }
         return true;
+    }
+
+    // The readings added here follow the person as saved.
+    int CompleteInsert() override {
+        const int r = FormController::CompleteInsert();
+        if (RESPONSE == cls::kResponseCompleted) keepAddedReadingsUnder(rt::view(data::PER.PERSONSNAME));
+        return r;
+    }
+    int CompleteChange() override {
+        const int r = FormController::CompleteChange();
+        if (RESPONSE == cls::kResponseCompleted) keepAddedReadingsUnder(rt::view(data::PER.PERSONSNAME));
+        return r;
     }
 
     void TearDownKind() override {
@@ -276,6 +321,33 @@ private:
             window().Display();
         }
         globals::personname().set("");
+    }
+
+    void askForTheName() {
+        if (!ERRORS) return;
+        cls::MessageBoxRequest m;
+        m.caption = "Name Required";
+        m.text = "Enter the person's name before adding readings.|A reading is kept under the name shown in \"Will Show As\".";
+        m.icon = cls::MessageIcon::Exclamation;
+        ERRORS->Ask(m);
+    }
+
+    // Writes `name` into the readings added from this form that carry another one.
+    void keepAddedReadingsUnder(std::string_view name) {
+        for (const AddedReading& a : added_) {
+            if (a.file->getAt(a.position) != 0) continue;  // deleted meanwhile
+            void* record = a.file->buffer();
+            const std::string held(rt::rtrim(name.substr(0, std::min<std::size_t>(name.size(), a.person->size))));
+            if (rt::rtrim(rt::fieldText(*a.person, record)) == held) continue;
+            rt::setFieldText(*a.person, record, held);
+            a.file->put();
+        }
+        added_.clear();
+    }
+
+    void dropAddedReadings() {
+        for (const AddedReading& a : added_) a.file->eraseAt(a.position);
+        added_.clear();
     }
 
     // The profile report reads the stored record through this thread's buffer: the form keeps its
@@ -367,6 +439,14 @@ private:
     std::array<cls::LookupCombo, kVisits> doctors_;
     cls::LookupCombo plan_;
     int firstName_ = 0, displayName_ = 0, birthDate_ = 0, print_ = 0, okButton_ = 0, cancelButton_ = 0, schedule_ = 0, pushDown_ = 0;
+    // A reading added from the form's lists: where, and its person field.
+    struct AddedReading {
+        files::TableFile* file;
+        files::Position position;
+        const rt::FieldDesc* person;
+    };
+    std::vector<AddedReading> added_;
+    std::string storedName_;  // the display name when the window opened
     bool opened_ = false;
     bool partsArmed_ = false;
     bool cancelling_ = false;

@@ -111,12 +111,20 @@ int LookupList::ReloadChoices(bool force) {
     }
     // The first row stands in only for a value not given yet: a record that holds a value the
     // table no longer has keeps it.
-    if (!found && DEFAULTFILL && !queue_.empty() && (copies_.empty() || copies_.front().to.blank())) found = 1;
+    const bool standIn = !found && DEFAULTFILL && !queue_.empty() && (copies_.empty() || copies_.front().to.blank());
+    if (standIn) found = 1;
     choice_ = found;
     showRows();
-    if (choice_) {
+    if (choice_ && standIn) {
         select(choice_);
         ApplyChoice();
+    } else if (choice_) {
+        // The record's own value found its row, which the reference buffer holds as after a
+        // choice; the record keeps what it holds, so a value typed over a copy stays (only a
+        // choice copies).
+        select(choice_);
+        readRow(choice_);
+        if (w.isOpen()) w.Display();
     } else if (w.Has(LISTCONTROL)) {
         w.SetChoice(LISTCONTROL, 0);
     }

@@ -13,7 +13,7 @@ void ViewReader::SetFilter(std::function<bool()> keep, std::vector<files::FieldC
     conditions_ = std::move(conditions);
     auto apply = [this](files::RecordView& v) {
         v.setFilter(filter_);
-        v.setConditions(conditions_);
+        v.setConditions(allConditions());
     };
     for (auto& [key, v] : views_) apply(*v);
     if (sorted_) apply(*sorted_);
@@ -61,10 +61,23 @@ bool ViewReader::AppendOrder(std::string_view order, std::string* error) {
     return true;
 }
 
+std::vector<files::FieldCondition> ViewReader::allConditions() const {
+    std::vector<files::FieldCondition> all = conditions_;
+    if (textLimit_) all.push_back(*textLimit_);
+    return all;
+}
+
 void ViewReader::LimitOrder(const rt::FieldDesc& field) {
     const void* buffer = file_.buffer();
     switch (field.type) {
-        case rt::FieldType::String: case rt::FieldType::CString: range_ = rt::fieldText(field, buffer); break;
+        case rt::FieldType::String: case rt::FieldType::CString: {
+            // Text is limited by a condition, not a range: a record whose stored text is longer
+            // than the field (another program's) is held as the buffer's value and found too.
+            textLimit_ = files::FieldCondition{field.number, files::FieldCondition::Op::Equal,
+                                               [v = rt::fieldText(field, buffer)] { return std::optional<files::KeyValue>(v); }};
+            SetFilter(filter_, conditions_);
+            return;
+        }
         case rt::FieldType::Real: case rt::FieldType::Decimal: range_ = rt::fieldNumber(field, buffer); break;
         default: range_ = static_cast<std::int64_t>(rt::fieldNumber(field, buffer)); break;
     }
@@ -83,7 +96,7 @@ std::unique_ptr<files::RecordView> ViewReader::makeView(int key) {
     openFile();
     auto v = std::make_unique<files::RecordView>(file_, key);
     if (filter_) v->setFilter(filter_);
-    if (!conditions_.empty()) v->setConditions(conditions_);
+    if (const auto all = allConditions(); !all.empty()) v->setConditions(all);
     if (range_) v->setRange(*range_, *range_);
     return v;
 }
@@ -116,7 +129,7 @@ int ViewReader::Rewind() {
             pass_->setSortOrder(std::move(by));
         }
         if (!narrowing_.empty()) {
-            std::vector<files::FieldCondition> all = conditions_;
+            std::vector<files::FieldCondition> all = allConditions();
             all.insert(all.end(), narrowing_.begin(), narrowing_.end());
             pass_->setConditions(std::move(all));
         }

@@ -43,7 +43,8 @@ public:
     // *error saying why, when it names a field the table lacks.
     static std::optional<std::vector<rt::KeyComponent>> ParseOrder(std::string_view order, const rt::TableDesc& table,
                                                                    std::string* error = nullptr);
-    // Only the records whose key's first field holds what `field` holds in the buffer now.
+    // Only the records whose key's first field holds what `field` holds in the buffer now (text as
+    // a buffer holds it, so text stored longer than the field is found by its first characters).
     void LimitOrder(const rt::FieldDesc& field);
     // The view in key order `key` (-1: record order); it becomes the current one.
     files::RecordView& UseOrder(int key);
@@ -70,12 +71,15 @@ private:
     void openFile();
     // A view of key order `key` with the reader's filter and range.
     std::unique_ptr<files::RecordView> makeView(int key);
+    // The filter's conditions and the limit's.
+    std::vector<files::FieldCondition> allConditions() const;
 
     files::TableFile& file_;
     TableAccessor* accessor_;
     std::function<bool()> filter_;
     std::vector<files::FieldCondition> conditions_, narrowing_;
     std::optional<files::KeyValue> range_;
+    std::optional<files::FieldCondition> textLimit_;  // LimitOrder on a text field
     bool passBegun_ = false, passOver_ = false;
     std::vector<rt::KeyComponent> appended_;
     std::unique_ptr<files::RecordView> pass_;  // the view a pass reads with appended sort fields or narrowed

@@ -94,7 +94,9 @@ void decodeField(const rt::FieldDesc& f, sqlite3_stmt* stmt, int column, char* r
         case rt::FieldType::Real: store(p, sqlite3_column_double(stmt, column)); return;
         case rt::FieldType::Decimal: {
             auto* b = reinterpret_cast<unsigned char*>(p);
-            if (!rt::setPackedDecimalScaled(b, f.size, sqlite3_column_int64(stmt, column))) std::memset(b, 0, f.size);
+            // More digits than the field has: marked, so it shows as too large rather than as 0.
+            const std::int64_t v = sqlite3_column_int64(stmt, column);
+            if (!rt::setPackedDecimalScaled(b, f.size, v)) rt::setPackedDecimalTooLarge(b, f.size, v < 0);
             return;
         }
         case rt::FieldType::Date: {

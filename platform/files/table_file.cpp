@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/files/collation.h"
 #include "platform/files/error_cause.h"
 #include "platform/files/file_check.h"
 #include "platform/files/file_name.h"
@@ -137,6 +138,39 @@ int TableFile::Impl::bindRecord(sqlite3_stmt* st) {
         sqlite3_bind_text64(st, static_cast<int>(desc.fields.size()) + 1, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     return 0;
+}
+
+void TableFile::Impl::keepUntouched(Connection& c, std::int64_t id, std::int64_t expected, sqlite3_stmt* update) {
+    Statement sel;
+    if (c.prepare(schema->selectByIdSql(), &sel) != SQLITE_OK) return;
+    sqlite3_bind_int64(sel.get(), 1, id);
+    if (sel.step() != SQLITE_ROW || sqlite3_column_int64(sel.get(), TableSchema::kVersionColumn) != expected) return;
+    // A field the buffer holds as a read of the stored value gives it was not changed: the stored
+    // value is written back as it is (text longer than the field, a number of another kind).
+    std::string read(desc.recordSize, '\0');
+    for (std::size_t i = 0; i < desc.fields.size(); ++i) {
+        const rt::FieldDesc& f = desc.fields[i];
+        const int column = TableSchema::kFirstFieldColumn + static_cast<int>(i);
+        decodeField(f, sel.get(), column, read.data());
+        // A DECIMAL marked too large reads as 0: its bytes tell it from a 0 the user typed.
+        const bool same = f.type == rt::FieldType::Decimal ? std::memcmp(read.data() + f.offset, buffer + f.offset, f.size) == 0
+                                                         : encodeField(f, read.data()) == encodeField(f, buffer);
+        if (same)
+            sqlite3_bind_value(update, static_cast<int>(i) + 1, sqlite3_column_value(sel.get(), column));
+    }
+    if (writesMemo()) {
+        const auto* t = sqlite3_column_text(sel.get(), schema->memoColumn());
+        const int n = sqlite3_column_bytes(sel.get(), schema->memoColumn());
+        const std::string stored = t && n > 0 ? utf8ToCp1252Lossy(std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n)))
+                                              : std::string();
+        // The memo compares as it would be written: cut to its longest, trailing blanks off.
+        auto held = [this](std::string_view m) {
+            if (desc.memo->maxLength && m.size() > desc.memo->maxLength) m = m.substr(0, desc.memo->maxLength);
+            return rt::rtrim(m);
+        };
+        if (held(stored) == held(*memo))
+            sqlite3_bind_value(update, static_cast<int>(desc.fields.size()) + 1, sqlite3_column_value(sel.get(), schema->memoColumn()));
+    }
 }
 
 int TableFile::Impl::refuse(const StoreError& e) {
@@ -403,9 +437,30 @@ int TableFile::sumWhereEqual(int sumField, int whereField, std::string_view equa
     // on an integer overflow; total() never does (it turns to a real number), so a sum() that
     // fails where total() does not has overflowed.
     const std::string text = rt::cp1252ToUtf8(rt::rtrim(equals));
+    const std::string column = quoteIdentifier(columnName(*what));
+    const std::string whereHeld = " FROM " + m.schema->quotedTable() + " WHERE " + textAsHeld(*where, quoteIdentifier(columnName(*where))) + " = ?1";
+    if (overflow) *overflow = false;
+    if (what->type == rt::FieldType::Decimal && what->size <= kMaxDecimalBytes) {
+        // Each record counts as a read of it shows it: its column as a whole number (text that is
+        // no number as 0, a real number cut), and one with more digits than the field has makes
+        // the total too large, as that record's own value is. The rest cannot overflow 64 bits.
+        std::int64_t largest = 1;
+        for (std::size_t i = 0; i + 1 < 2u * what->size; ++i) largest *= 10;
+        const std::string v = "CAST(coalesce(" + column + ", 0) AS INTEGER)";
+        const std::string fits = "(" + v + " BETWEEN " + std::to_string(-(largest - 1)) + " AND " + std::to_string(largest - 1) + ")";
+        const std::string sql = "SELECT sum(CASE WHEN " + fits + " THEN " + v + " ELSE 0 END), sum(CASE WHEN " + fits + " THEN 0 ELSE 1 END)" + whereHeld;
+        Statement st;
+        int rc = c->prepare(sql, &st);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_text(st.get(), 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK) rc = st.step();
+        if (rc != SQLITE_ROW) return m.sqlFail(*c, rc, "adding up " + m.schema->table());
+        const bool tooLarge = sqlite3_column_int64(st.get(), 1) > 0;
+        if (overflow) *overflow = tooLarge;
+        if (sum) *sum = tooLarge ? 0 : sqlite3_column_int64(st.get(), 0);
+        return m.ok();
+    }
     auto run = [&](const char* adding) {
-        const std::string sql = std::string("SELECT ") + adding + "(" + quoteIdentifier(columnName(*what)) + ") FROM " +
-                                m.schema->quotedTable() + " WHERE " + textAsHeld(*where, quoteIdentifier(columnName(*where))) + " = ?1";
+        const std::string sql = std::string("SELECT ") + adding + "(" + column + ")" + whereHeld;
         Statement st;
         int rc = c->prepare(sql, &st);
         if (rc == SQLITE_OK) rc = sqlite3_bind_text(st.get(), 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -413,7 +468,6 @@ int TableFile::sumWhereEqual(int sumField, int whereField, std::string_view equa
         if (rc == SQLITE_ROW && sum) *sum = sqlite3_column_int64(st.get(), 0);
         return rc;
     };
-    if (overflow) *overflow = false;
     int rc = run("sum");
     if (rc == SQLITE_ERROR && run("total") == SQLITE_ROW) {
         if (overflow) *overflow = true;
@@ -422,6 +476,33 @@ int TableFile::sumWhereEqual(int sumField, int whereField, std::string_view equa
     }
     if (rc != SQLITE_ROW) return m.sqlFail(*c, rc, "adding up " + m.schema->table());
     return m.ok();
+}
+
+int TableFile::Impl::whereHeld(bool erase, int whereField, std::string_view equals, std::size_t width, std::int64_t* out) {
+    const rt::FieldDesc* where = schema ? schema->desc().field(whereField) : nullptr;
+    if (!where || !isTextField(where->type)) return fail(kInvalidRecordDeclaration, "no such text field");
+    std::shared_ptr<Connection> c;
+    if (int e = erase ? requireWritable(&c) : requireOpen(&c)) return e;
+    const std::size_t room = width ? std::min(width, heldRoom(*where)) : heldRoom(*where);
+    const std::string text = rt::cp1252ToUtf8(rt::rtrim(equals.substr(0, std::min(room, equals.size()))));
+    const std::string held = "rtrim(substr(" + quoteIdentifier(columnName(*where)) + ", 1, " + std::to_string(room) + "), ' ')";
+    const std::string sql = std::string(erase ? "DELETE" : "SELECT count(*)") + " FROM " + schema->quotedTable() + " WHERE " + held + " = ?1";
+    Statement st;
+    int rc = c->prepare(sql, &st);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(st.get(), 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK) rc = st.step();
+    if (erase) c->noteWrite();
+    if (rc != (erase ? SQLITE_DONE : SQLITE_ROW)) return sqlFail(*c, rc, (erase ? "deleting from " : "counting ") + schema->table());
+    if (out) *out = erase ? sqlite3_changes64(c->db()) : sqlite3_column_int64(st.get(), 0);
+    return ok();
+}
+
+int TableFile::countWhereHeld(int whereField, std::string_view equals, std::int64_t* count, std::size_t width) {
+    return impl_->whereHeld(false, whereField, equals, width, count);
+}
+
+int TableFile::eraseWhereHeld(int whereField, std::string_view equals, std::int64_t* erased) {
+    return impl_->whereHeld(true, whereField, equals, 0, erased);
 }
 
 int TableFile::keptSum(std::string_view name, std::int64_t* sum, bool* overflow) {
@@ -489,6 +570,7 @@ int TableFile::putAt(Position pos, std::int64_t expected) {
         int rc = c->prepare(m.schema->updateSql(withMemo), &st);
         if (rc != SQLITE_OK) return m.sqlFail(*c, rc, "writing " + m.schema->table());
         m.bindRecord(st.get());
+        m.keepUntouched(*c, pos.id, expected, st.get());
         sqlite3_bind_int64(st.get(), n + 2, pos.id);
         sqlite3_bind_int64(st.get(), n + 3, expected);
         rc = st.step();

@@ -99,8 +99,16 @@ public:
     int records(std::int64_t* count);
     // Adds up numeric field `sumField` over the records whose text field `whereField` holds exactly
     // `equals` (case and all, trailing blanks ignored), in the database: a DECIMAL adds exactly, as
-    // a scaled integer. *sum receives the scaled total; *overflow is set when it does not fit 64 bits.
+    // a scaled integer, each record as a read gives it (text that is no number as 0, a real number
+    // cut). *sum receives the scaled total; *overflow is set when it does not fit 64 bits, or (a
+    // DECIMAL) when a record holds more digits than the field, as a read of it shows.
     int sumWhereEqual(int sumField, int whereField, std::string_view equals, std::int64_t* sum, bool* overflow);
+
+    // The records whose text field `whereField` holds `equals` as a record buffer holds it (case and
+    // all, trailing blanks ignored), both compared at their first `width` characters when width is
+    // given: counted, or removed in one statement (part of the transaction open on the file, if any).
+    int countWhereHeld(int whereField, std::string_view equals, std::int64_t* count, std::size_t width = 0);
+    int eraseWhereHeld(int whereField, std::string_view equals, std::int64_t* erased);
 
     // The kept sum `name` of the table's layout (rt::KeptSumDesc), as sumWhereEqual() would give it,
     // read from the one row the database keeps up to date; a file without it (opened read-only

@@ -64,6 +64,11 @@ struct TableFile::Impl {
     int fetchById(Connection& c, std::int64_t id, bool withMemo, Row* out);
     bool writesMemo() const { return memo && schema->hasMemo(); }
     int bindRecord(sqlite3_stmt* st);
+    // Rebinds, in an update bound by bindRecord, the fields the buffer holds as a read of the record
+    // at id (still at version `expected`) gives them, to the values as stored.
+    void keepUntouched(Connection& c, std::int64_t id, std::int64_t expected, sqlite3_stmt* update);
+    // Counts or removes the records whose text field holds a value (TableFile::countWhereHeld).
+    int whereHeld(bool erase, int whereField, std::string_view equals, std::size_t width, std::int64_t* out);
     void resolvePath();
     // Resolves the path in the data folder and takes the thread's connection to it.
     int threadConnectionFor(bool create, bool readOnlyFallback, int busyMs, std::shared_ptr<Connection>* c);

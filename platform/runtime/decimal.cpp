@@ -33,6 +33,19 @@ bool setPackedDecimalScaled(unsigned char* bytes, std::size_t size, std::int64_t
     return true;
 }
 
+void setPackedDecimalTooLarge(unsigned char* bytes, std::size_t size, bool negative) {
+    if (size == 0) return;
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = 0xFF;
+    bytes[0] = negative ? 0xDF : 0x0F;
+}
+
+bool packedDecimalTooLarge(const unsigned char* bytes, std::size_t size) {
+    if (size == 0) return false;
+    for (std::size_t i = 1; i < 2 * size; ++i)
+        if (((i % 2 == 0) ? (bytes[i / 2] >> 4) : (bytes[i / 2] & 0x0F)) != 0x0F) return false;
+    return true;
+}
+
 std::string scaledToText(std::int64_t scaled, int places) {
     const bool neg = scaled < 0;
     std::uint64_t a = neg ? static_cast<std::uint64_t>(-(scaled + 1)) + 1 : static_cast<std::uint64_t>(scaled);

@@ -16,6 +16,11 @@ inline constexpr std::size_t kMaxPackedDecimalBytes = 9;
 std::int64_t packedDecimalScaled(const unsigned char* bytes, std::size_t size);
 bool setPackedDecimalScaled(unsigned char* bytes, std::size_t size, std::int64_t value);
 
+// A field that holds a value too large for it (another program's, read from a file): every digit
+// nibble 0xF, after the sign. It reads as 0 (a damaged digit); a number picture shows its overflow mark.
+void setPackedDecimalTooLarge(unsigned char* bytes, std::size_t size, bool negative);
+bool packedDecimalTooLarge(const unsigned char* bytes, std::size_t size);
+
 template <int Bytes, int Places>
 struct PackedDecimal {
     static_assert(Bytes >= 1 && Bytes <= 9);

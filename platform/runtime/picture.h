@@ -98,6 +98,9 @@ public:
     // Pattern pictures: just the digits, checked as ParseText checks them ("5551234567").
     std::optional<std::string> ParsePatternDigits(std::string_view typed, std::string* error) const;
 
+    // What a number too large for the picture shows: '#' over its whole width.
+    std::string Overflow() const { return std::string(static_cast<std::size_t>(width_), '#'); }
+
 private:
     Picture() = default;
 
@@ -121,7 +124,6 @@ private:
 
     // nullopt when the value does not fit the width.
     std::optional<std::string> NumberText(std::int64_t scaled) const;
-    std::string Overflow() const { return std::string(static_cast<std::size_t>(width_), '#'); }
     std::string RangeMessage(std::string_view typed) const;
     std::optional<std::int64_t> ParseOwnScaled(std::string_view typed, std::string* error) const;
     std::string PatternFromDigits(std::string_view digits) const;

@@ -118,6 +118,7 @@ std::string UseVariable::Format(const rt::Picture& p) const {
             return p.FormatText(text);
         }
         if (d.type == rt::FieldType::Decimal && p.kind() == Kind::Number) {
+            if (rt::packedDecimalTooLarge(static_cast<const unsigned char*>(f->record) + d.offset, d.size)) return p.Overflow();
             if (auto scaled = rt::textToScaled(rt::fieldText(d, f->record), d.places))
                 return p.FormatScaled(*scaled, d.places);
         }
@@ -145,6 +146,10 @@ bool UseVariable::Store(std::string_view typed, const rt::Picture& p, std::strin
             return rt::setFieldText(d, f->record, value);
         }
         if (d.type == rt::FieldType::Decimal && p.kind() == Kind::Number) {
+            // A value too large for the field, left as shown, stays as it is.
+            if (rt::packedDecimalTooLarge(static_cast<const unsigned char*>(f->record) + d.offset, d.size) &&
+                typed.find('#') != std::string_view::npos && typed.find_first_not_of("# ") == std::string_view::npos)
+                return true;
             auto scaled = p.ParseScaled(typed, d.places, error);
             if (!scaled || !rt::FitsFieldScaled(d.type, d.size, d.places, *scaled, d.places, error)) return false;
             return rt::setFieldText(d, f->record, rt::scaledToText(*scaled, d.places));

@@ -11,6 +11,7 @@
 #include "health/profile_rules.h"
 #include "health/update_persons_name.h"
 #include "people_fixture.h"
+#include "support/counted_reads.h"
 
 namespace {
 
@@ -174,6 +175,18 @@ TEST_F(PeopleTest, ThePlanAndDoctorDropDownsCopyTheirChoiceAndAddTypedNames) {
     user_.Find("BrowsePerson").Press("?CLOSE");
     form = ChangePerson(1);
     EXPECT_EQ(form.Text("?PLA:PLANNAME"), "Blue Cross Blue Shield of the Northern Plains") << "the person's own plan";
+
+    // A number typed over the plan's own is kept: opening the form again copies nothing over it.
+    form.Fill("?PER:GROUPPLANNUMBER", "MY-OWN-42");
+    form.Press("?OK");
+    ASSERT_FALSE(form.Open());
+    user_.Find("BrowsePerson").Press("?CLOSE");
+    form = ChangePerson(1);
+    EXPECT_EQ(form.Text("?PER:GROUPPLANNUMBER"), "MY-OWN-42");
+    form.Fill("?PER:CITY", "Fargo");
+    form.Press("?OK");
+    ASSERT_FALSE(form.Open());
+    EXPECT_EQ(trimmed(rt::view(storedPeople().at(0).GROUPPLANNUMBER)), "MY-OWN-42");
 }
 
 // Maximised (or made larger), the form's tab sheet and its lists grow with it and the buttons below
@@ -451,6 +464,26 @@ TEST_F(PeopleTest, TheHelpButtonsAndKeysShowTheWindowsPages) {
     for (const wnd::HelpRequest& r : user_.HelpRequests()) asked.push_back(r.topic);
     EXPECT_EQ(asked, (Texts{"list people.htm", "update profile.htm", "update profile.htm"}));
     EXPECT_TRUE(user_.Actions().empty()) << "no standard help action ran beside the agent";
+}
+
+// Another program stored a name longer than the record holds: the profile printed from the form
+// finds the person by the name as stored, not "No Records".
+TEST_F(PeopleTest, PrintHealthProfileFindsAPersonWhoseStoredNameIsLongerThanItsField) {
+    const std::string name = "Alexandra Montgomery-Fitzgerald of the Northern Plains Smith";  // 60 characters
+    store(data::PersonsNameTable(), std::vector{person("Aaron"), person("placeholder"), person("Zed")});
+    testing_support::rawSqlInDataFolder("support.sqlite", "UPDATE persons SET PERSONSNAME = '" + name + "' WHERE PERSONSNAME = 'placeholder'");
+    auto form = ChangePerson(2);
+    EXPECT_EQ(form.Text("?PER:PERSONSNAME"), name.substr(0, 50));
+    form.Press("?PRINT");
+    EXPECT_EQ(messages_.numbers(), std::vector<int>{}) << "no \"No Records\"";
+    ASSERT_TRUE(user_.Has("Report Preview"));
+    auto preview = user_.Find("Report Preview");
+    const auto pages = preview.Pages("?PAGES");
+    ASSERT_FALSE(pages->pages.empty());
+    bool named = false;
+    for (const wnd::PageItem& i : pages->pages[0].items) named = named || i.text == name.substr(0, 50);
+    EXPECT_TRUE(named) << "the long-named person's profile";
+    preview.Press("?EXIT");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The people list as a user meets it: started from the frame's menu or on a thread of its own, its
 // rows in name order, the shared personname following the highlighted row, and its buttons calling
 // the health-profile form on the list's thread.
+#include <filesystem>
+
 #include "people_fixture.h"
 #include "support/headless_program.h"
 
@@ -106,6 +108,80 @@ TEST_F(PeopleTest, DeleteAsksAndRemovesThePersonWithoutShowingTheForm) {
     EXPECT_FALSE(user_.Has("UpdatePersonsName"));
     EXPECT_EQ(names(list.Rows("?BROWSE:1")), (Texts{"Aaron"}));
     EXPECT_EQ(storedPeople().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(files::DataFolder() + "/PRESCRIP.sqlite")) << "no prescription file is made for it";
+}
+
+data::PrescriptsRecord prescriptionOf(std::string_view who, std::string_view drug) {
+    data::PrescriptsRecord p{};
+    rt::clearRecord(data::PrescriptsTable(), &p);
+    rt::assign(p.DRUGNAMEASPRESCRIBED, drug);
+    rt::assign(p.PERSONSNAME, who);
+    return p;
+}
+
+template <typename Record>
+Texts ownersOf(const rt::TableDesc& desc) {
+    Texts out;
+    for (const Record& r : stored<Record>(desc)) {
+        if constexpr (requires { r.PERSONNAME; }) out.push_back(trimmed(rt::view(r.PERSONNAME)));
+        else out.push_back(trimmed(rt::view(r.PERSONSNAME)));
+    }
+    return out;
+}
+
+// A person goes with the prescriptions and readings under their name, after a question that says
+// how many of each; No keeps everything; a namesake at the rows' width keeps what is also theirs.
+TEST_F(PeopleTest, DeletingAPersonTakesTheirPrescriptionsAndReadingsAlong) {
+    const std::string twinA = kLongName.substr(0, 38) + "-A", twinB = kLongName.substr(0, 38) + "-B";  // equal at 35
+    store(data::PersonsNameTable(), std::vector{person("Aaron"), person("bob"), person(twinA), person(twinB)});
+    store(data::PrescriptsTable(), std::vector{prescriptionOf("bob", "Zocor"), prescriptionOf("Aaron", "Aspirin"),
+                                               prescriptionOf("bob", "Lipitor"), prescriptionOf("Bob", "Other case"),
+                                               prescriptionOf(twinA, "Twin's")});
+    store(data::BloodpreTable(), std::vector{bloodPressure("bob", today(), 120), bloodPressure("Aaron", today(), 130),
+                                             bloodPressure(twinA, today(), 140)});
+    store(data::GlucoseTable(), std::vector{glucose("bob", today(), 99), glucose("bob", today(), 101)});
+    auto list = OpenPeople();
+
+    list.ChooseRow("?BROWSE:1", 2);
+    messages_.answer(cls::kButtonNo);
+    list.Press("?DELETE:3");
+    ASSERT_FALSE(messages_.shown().empty());
+    EXPECT_EQ(messages_.shown().back().caption, "Confirm Delete");
+    EXPECT_EQ(messages_.shown().back().text,
+              "Are you sure you want to delete bob?|2 prescriptions, 1 blood pressure reading, 2 blood glucose readings "
+              "will be deleted with this person.");
+    EXPECT_EQ(names(list.Rows("?BROWSE:1")).size(), 4u) << "No keeps the person";
+    EXPECT_EQ(ownersOf<data::GlucoseRecord>(data::GlucoseTable()).size(), 2u);
+
+    messages_.answer(cls::kButtonYes);
+    list.Press("?DELETE:3");
+    EXPECT_EQ(names(list.Rows("?BROWSE:1")), (Texts{"Aaron", twinA, twinB}));
+    EXPECT_EQ(ownersOf<data::PrescriptsRecord>(data::PrescriptsTable()), (Texts{"Aaron", "Bob", twinA}))
+        << "names compare as stored, case and all";
+    EXPECT_EQ(ownersOf<data::BloodpreRecord>(data::BloodpreTable()), (Texts{"Aaron", twinA.substr(0, 35)}));
+    EXPECT_TRUE(ownersOf<data::GlucoseRecord>(data::GlucoseTable()).empty());
+
+    // The twins' readings are both theirs at 35 characters: they stay; the prescription is A's alone.
+    list.ChooseRow("?BROWSE:1", 2);
+    messages_.clear();
+    messages_.answer(cls::kButtonYes);  // the question's default is No
+    list.Press("?DELETE:3");
+    ASSERT_FALSE(messages_.shown().empty());
+    EXPECT_EQ(messages_.shown().back().text,
+              "Are you sure you want to delete " + twinA + "?|1 prescription will be deleted with this person.");
+    EXPECT_EQ(ownersOf<data::PrescriptsRecord>(data::PrescriptsTable()), (Texts{"Aaron", "Bob"}));
+    EXPECT_EQ(ownersOf<data::BloodpreRecord>(data::BloodpreTable()), (Texts{"Aaron", twinA.substr(0, 35)}));
+
+    // The reading is now B's alone.
+    list.ChooseRow("?BROWSE:1", 2);
+    messages_.clear();
+    messages_.answer(cls::kButtonYes);
+    list.Press("?DELETE:3");
+    ASSERT_FALSE(messages_.shown().empty());
+    EXPECT_EQ(messages_.shown().back().text,
+              "Are you sure you want to delete " + twinB + "?|1 blood pressure reading will be deleted with this person.");
+    EXPECT_EQ(names(list.Rows("?BROWSE:1")), (Texts{"Aaron"}));
+    EXPECT_EQ(ownersOf<data::BloodpreRecord>(data::BloodpreTable()), (Texts{"Aaron"}));
 }
 
 TEST_F(PeopleTest, APersonAddedThroughTheFormIsListedAndHighlighted) {

@@ -108,6 +108,54 @@ TEST_F(ReadingLists, ANewPersonsListsShowTheReadingsWithoutAName) {
     EXPECT_EQ(column(form.Rows("?LIST:2"), 2), (Texts{"88", "77"})) << "newest date first";
 }
 
+Texts bloodPressureOwners() {
+    Texts out;
+    for (const auto& r : stored<data::BloodpreRecord>(data::BloodpreTable())) out.push_back(trimmed(rt::view(r.PERSONNAME)));
+    return out;
+}
+
+// A new person's readings carry the name the form shows (none is added while it shows none), follow
+// the name the person is saved under, and go when the new person is cancelled.
+TEST_F(ReadingLists, ANewPersonsReadingsCarryTheShownNameAndGoWithACancelledPerson) {
+    auto list = OpenPeople();
+    list.Press("?INSERT:3");
+    auto form = user_.Find("UpdatePersonsName");
+    form.Press("?INSERT");
+    ASSERT_FALSE(messages_.shown().empty());
+    EXPECT_EQ(messages_.shown().back().caption, "Name Required");
+    EXPECT_TRUE(CallsOf("UpdateBloodpre").empty());
+
+    form.Fill("?PER:LASTNAME", "Lee");
+    form.Fill("?PER:FIRSTNAME", "Cy");
+    form.Press("?INSERT");
+    EXPECT_EQ(bloodPressureOwners(), (Texts{"Cy Lee"}));
+    EXPECT_EQ(column(form.Rows("?LIST"), 2), (Texts{"150"}));
+    form.Press("?CANCEL");  // "Changes will be lost!" answered Yes
+    ASSERT_FALSE(form.Open());
+    EXPECT_TRUE(bloodPressureOwners().empty()) << "the person was never added";
+
+    list.Press("?INSERT:3");
+    auto again = user_.Find("UpdatePersonsName");
+    EXPECT_TRUE(again.Rows("?LIST").empty());
+    again.Fill("?PER:LASTNAME", "Lee");
+    again.Fill("?PER:FIRSTNAME", "Cy");
+    again.Press("?INSERT");
+    again.Fill("?PER:FIRSTNAME", "Di");
+    again.ChooseRadio("?PER:GENDER:RADIO2");
+    again.ChooseRadio("?PER:MARITALSTATUS:RADIO1");
+    again.Press("?OK");
+    ASSERT_FALSE(again.Open());
+    EXPECT_EQ(bloodPressureOwners(), (Texts{"Di Lee"})) << "the name the person was saved under";
+
+    // A stored person's reading stays with them when a renamed form is cancelled.
+    auto changed = ChangePerson(2);  // Bob
+    changed.Fill("?PER:PERSONSNAME", "Robert");
+    changed.Press("?INSERT");
+    changed.Press("?CANCEL");
+    ASSERT_FALSE(changed.Open());
+    EXPECT_EQ(bloodPressureOwners(), (Texts{"Di Lee", "Bob"}));
+}
+
 TEST_F(ReadingLists, ANameLongerThanAReadingHoldsStillFindsItsReadings) {
     const std::string name = "Alexandra Montgomery-Fitzgerald Smith";  // 37 characters
     store(data::PersonsNameTable(), std::vector{person(name)});

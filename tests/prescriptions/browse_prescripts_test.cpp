@@ -287,6 +287,44 @@ TEST_F(PrescriptionList, AnotherProgramsWritesCountAndATotalPastItsDigitsShowsTh
     }
 }
 
+// Costs another program stored: the total is the sum of what the rows show, and a value too large
+// for the cost's picture shows as its mark in the row as in the total.
+TEST_F(PrescriptionList, TheTotalIsTheSumOfTheRowsAndAValueTooLargeShowsTheMarkInBoth) {
+    struct Case {
+        std::vector<const char*> stored;  // COST as another program stores it, one active row each
+        std::vector<std::string> rows;    // the Cost column, in the rows' order
+        const char* total;                // "#": the mark
+    } cases[] = {
+        {{"'abc'", "-5", "3.99", "82532", "82532", "82532"}, {"0.00", "-0.05", "0.03", "825.32", "825.32", "825.32"}, "2475.94"},
+        {{"9223372036854775807", "-9223372036854775808", "-5"}, {"#", "#", "-0.05"}, "#"},
+        {{"2147483647", "100"}, {"#", "1.00"}, "#"},
+        {{"9999999", "-9999999", "7"}, {"99999.99", "-99999.99", "0.07"}, "0.07"},
+    };
+    auto frame = program_.Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.front());
+        std::vector<Rx> rows;
+        for (std::size_t i = 0; i < c.stored.size(); ++i) rows.push_back({"Drug", "Y", "Dr. Adams", 1, 0});
+        addPrescriptions(rows);
+        std::string sql;
+        for (std::size_t i = 0; i < c.stored.size(); ++i)
+            sql += "UPDATE PRESCRIP SET COST = " + std::string(c.stored[i]) + " WHERE PRINTKEY = '" + std::to_string(i + 1) + "';";
+        testing_support::rawSqlInDataFolder("PRESCRIP.sqlite", sql);
+        frame.Press("?BROWSEPRESCRIPTS");
+        auto list = user_.Find("BrowsePrescripts");
+        std::vector<std::string> shown;
+        for (const auto& r : list.Rows("?BROWSE:1")) shown.push_back(std::string(rt::rtrim(r.at(4).substr(r.at(4).find_first_not_of(' ')))));
+        for (std::string& cell : shown)
+            if (!cell.empty() && cell.find_first_not_of('#') == std::string::npos) cell = "#";
+        EXPECT_EQ(shown, c.rows);
+        const std::string total = list.Text("?TOTCOST");
+        if (std::string(c.total) == "#") EXPECT_EQ(total.find_first_not_of('#'), std::string::npos) << total;
+        else EXPECT_EQ(std::string(rt::rtrim(total.substr(total.find_first_not_of(' ')))), c.total);
+        list.Press("?CLOSE");
+        testing_support::rawSqlInDataFolder("PRESCRIP.sqlite", "DELETE FROM PRESCRIP");
+    }
+}
+
 TEST_F(PrescriptionList, ATypedLetterFindsTheFirstRowAlthoughLaterKeyPartsDescend) {
     // By drug name, active and fill date descending: the two rows named exactly "A" come first,
     // the active one before the inactive one.

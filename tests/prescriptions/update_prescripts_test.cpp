@@ -24,6 +24,7 @@
 #include "shell/main_frame.h"
 #include "shell/procedure_registry.h"
 #include "shell/run_application.h"
+#include "support/counted_reads.h"
 #include "support/headless_program.h"
 #include "support/program_fixture.h"
 #include "support/program_test.h"
@@ -271,6 +272,63 @@ TEST_F(PrescriptionForm, ChangeWithoutEditsWritesNothing) {
     ASSERT_EQ(after.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(after[i].version, before[i].version) << "nothing was written";
     EXPECT_TRUE(messages_.shown().empty());
+}
+
+// The stored prescription's columns as another program reads them.
+std::vector<std::string> storedColumns(const std::string& select) {
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open((files::DataFolder() + "/PRESCRIP.sqlite").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, ("SELECT " + select + " FROM PRESCRIP").c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            out.emplace_back(sqlite3_column_text(st, c) ? reinterpret_cast<const char*>(sqlite3_column_text(st, c)) : "");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+// Another program stored more than the form's fields hold: a change of the cost alone writes the
+// cost, and the person, the doctor and the notes keep every character; a field the user edits is
+// written as the form holds it.
+TEST_F(PrescriptionForm, ASaveWritesWhatTheUserChangedAndKeepsLongerStoredValues) {
+    seedReferenceTables();
+    addPrescription(savedPrescription("mother"));
+    const std::string person = "Person " + std::string(53, 'p');  // 60 characters
+    const std::string doctor = "Dr. " + std::string(65, 'd');     // 69
+    const std::string notes(1500, 'n');
+    testing_support::rawSqlInDataFolder("PRESCRIP.sqlite", "UPDATE PRESCRIP SET PERSONSNAME = '" + person + "', DRNAME = '" +
+                                                               doctor + "', SPECIALINSTRUCTIONSNOTES = '" + notes + "'");
+    auto list = OpenList();
+    list.Press("?CHANGE:4");
+    auto form = user_.Find("UpdatePrescripts");
+    EXPECT_EQ(form.Text("?PER:PERSONSNAME"), person.substr(0, 40));
+    form.Fill("?PRE:COST", "7.25");
+    form.Press("?OK");
+    ASSERT_FALSE(form.Open());
+    EXPECT_EQ(storedColumns("COST, PERSONSNAME, DRNAME, SPECIALINSTRUCTIONSNOTES"),
+              (std::vector<std::string>{"725", person, doctor, notes}));
+
+    list.Press("?CHANGE:4");
+    form = user_.Find("UpdatePrescripts");
+    form.Fill("?PRE:SPECIALINSTRUCTIONSNOTES", "Take with food");
+    form.Press("?OK");
+    ASSERT_FALSE(form.Open());
+    EXPECT_EQ(storedColumns("PERSONSNAME, DRNAME, SPECIALINSTRUCTIONSNOTES"),
+              (std::vector<std::string>{person, doctor, "Take with food"}));
+
+    // A cost too large for the field shows as its mark and, left alone, stays as stored.
+    testing_support::rawSqlInDataFolder("PRESCRIP.sqlite", "UPDATE PRESCRIP SET COST = 2147483647");
+    list.Press("?CHANGE:4");
+    form = user_.Find("UpdatePrescripts");
+    const std::string cost = form.Text("?PRE:COST");
+    EXPECT_TRUE(!cost.empty() && cost.find_first_not_of("# ") == std::string::npos) << cost;
+    form.Fill("?PRE:SPECIALINSTRUCTIONSNOTES", "Take with water");
+    form.Press("?OK");
+    ASSERT_FALSE(form.Open());
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(storedColumns("COST, SPECIALINSTRUCTIONSNOTES"), (std::vector<std::string>{"2147483647", "Take with water"}));
 }
 
 TEST_F(PrescriptionForm, ChangesWillBeLostAskedBothWays) {
