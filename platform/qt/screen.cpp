@@ -717,9 +717,14 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->isWindow() && (change->oldState() & Qt::WindowMinimized) && !w->isMinimized() && !dying_)
             QTimer::singleShot(0, this, [this] { RestoreBoxes(true); });
+        // Some window managers (openbox) offer every dialog a minimise button whatever it asks
+        // for, and minimise the frame with it, leaving nothing on the screen to click.
+        if (w && w->isWindow() && !(change->oldState() & Qt::WindowMinimized) && w->isMinimized() && !dying_)
+            QTimer::singleShot(0, this, [this] { UndoMinimise(); });
         return false;
     }
     if (type == QEvent::WindowActivate) {
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) lastActive_ = w;
         // A box minimised on its own comes back once the program is in use again.
         if (watched == frame_ && !dying_) QTimer::singleShot(0, this, [this] { RestoreBoxes(false); });
         // MDI children report their activation through the MDI area; top-level windows here.
@@ -857,6 +862,17 @@ void Screen::ShowBox(QMessageBox& box) {
     if (box.isMinimized()) box.showNormal();
     box.raise();
     box.activateWindow();
+}
+
+void Screen::UndoMinimise() {
+    QWidget* last = lastActive_;
+    // The frame the user minimised stays so (the desktop's task list brings it back).
+    if (dying_ || !frame_ || !last || last == frame_ || !last->isVisible()) return;
+    if (!last->isMinimized() && !frame_->isMinimized()) return;
+    if (frame_->isMinimized()) frame_->showNormal();
+    if (last->isMinimized()) last->showNormal();
+    last->raise();
+    last->activateWindow();
 }
 
 void Screen::RestoreBoxes(bool all) {
