@@ -200,6 +200,7 @@ private:
     std::uint64_t opened_ = 0;
     std::string lastNote_;
     QPointer<QWidget> lastActive_;  // the top-level window the user was last in
+    bool frameFitted_ = false;      // the frame was fitted to the screen with its decorations
     bool dying_ = false;
     wnd::InputHold hold_;
     // Key presses and clicks held, in order: a key goes where the keyboard is when let go, a click
