@@ -157,6 +157,9 @@ bool PagePreviewer::Display(std::shared_ptr<const wnd::PageSet> pages) {
         width = std::clamp(wholeNumber(settings_->Fetch(kSettingsSection, "Width", "420")), 120, 4000);
         height = std::clamp(wholeNumber(settings_->Fetch(kSettingsSection, "Height", "300")), 80, 4000);
     }
+    // The size the preview has when not maximised is the one kept for the next: a maximised size
+    // kept as the normal one would open every later preview past the screen's edges.
+    int normalWidth = width, normalHeight = height;
     wnd::WindowLayout layout = previewLayout(width, height);
     layout.window.maximised = MAXIMIZE;
     wnd::Window w(layout);
@@ -190,6 +193,7 @@ bool PagePreviewer::Display(std::shared_ptr<const wnd::PageSet> pages) {
         if (w.event() == wnd::Event::Resized) {
             width = w.state().at.width;
             height = w.state().at.height;
+            if (!w.state().maximised) normalWidth = width, normalHeight = height;
             w.SetPosition(kPages, {0, 0, width, std::max(height - kStatusHeight, 10)});
             w.SetPosition(kPageNumber, {4, std::max(height - kStatusHeight + 2, 0), std::max(width - 8, 10), 10});
             continue;
@@ -259,8 +263,8 @@ bool PagePreviewer::Display(std::shared_ptr<const wnd::PageSet> pages) {
         show();
     }
     if (settings_) {
-        settings_->Update(kSettingsSection, "Width", std::to_string(width));
-        settings_->Update(kSettingsSection, "Height", std::to_string(height));
+        settings_->Update(kSettingsSection, "Width", std::to_string(normalWidth));
+        settings_->Update(kSettingsSection, "Height", std::to_string(normalHeight));
     }
     return printed;
 }

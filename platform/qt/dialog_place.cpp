@@ -35,6 +35,15 @@ QSize OuterSize(const QWidget& window, const QWidget* decorated) {
     return inner + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
+// What a window manager will add round a window not yet shown, when no shown window tells: a
+// title bar (a line of the title's bold face, with its margins) and thin borders.
+QMargins LikelyDecorations() {
+    QFont title = QApplication::font();
+    title.setBold(true);
+    const int bar = QFontMetrics(title).height() + 10;
+    return {4, bar + 4, 4, 4};
+}
+
 QScreen* ScreenOf(const QWidget* window) {
     return window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
 }
@@ -103,6 +112,43 @@ void PlaceFrom(QWidget& window, const QWidget* from, QPoint offset) {
     const QRect area = screen ? screen->availableGeometry() : QRect();
     const QPoint origin = from ? from->mapToGlobal(QPoint(0, 0)) : area.topLeft();
     MoveWithin(window, origin + offset, OuterSize(window, from ? from->window() : nullptr), area);
+}
+
+namespace {
+
+struct Room {
+    QRect area;
+    QMargins decorations;
+};
+
+Room RoomOf(const QWidget& window, const QWidget* decorated) {
+    QScreen* screen = ScreenOf(window.isVisible() ? &window : decorated ? decorated->window() : nullptr);
+    Room r;
+    r.area = screen ? screen->availableGeometry() : QRect();
+    if (window.isVisible()) r.decorations = DecorationsOf(&window);
+    else if (decorated && decorated->window()->isVisible()) r.decorations = DecorationsOf(decorated->window());
+    else r.decorations = LikelyDecorations();
+    return r;
+}
+
+QSize Outer(const QMargins& m) { return {m.left() + m.right(), m.top() + m.bottom()}; }
+
+}  // namespace
+
+QSize RoomFor(const QWidget& window, const QWidget* decorated) {
+    const Room r = RoomOf(window, decorated);
+    return r.area.isValid() ? r.area.size() - Outer(r.decorations) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void FitWithin(QWidget& window, const QWidget* decorated) {
+    const Room r = RoomOf(window, decorated);
+    if (!r.area.isValid()) return;
+    const QSize inner = window.testAttribute(Qt::WA_Resized) ? window.size() : window.size().expandedTo(window.sizeHint());
+    const QSize fitted = inner.boundedTo(r.area.size() - Outer(r.decorations)).expandedTo(window.minimumSize());
+    if (fitted != inner) window.resize(fitted);
+    const QSize outer = fitted + Outer(r.decorations);
+    const QPoint at = window.isVisible() ? window.frameGeometry().topLeft() : window.pos();
+    if (!r.area.contains(QRect(at, outer))) MoveWithin(window, at, outer, r.area);
 }
 
 int CaptionWidth(const QString& caption) {

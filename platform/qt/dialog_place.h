@@ -3,6 +3,7 @@
 // help) stand: transient for the frame, over the window they belong to and kept on its screen,
 // whether or not a window manager places windows. GUI thread only.
 class QPoint;
+class QSize;
 class QString;
 class QWidget;
 
@@ -27,6 +28,13 @@ void PlaceOver(QWidget& dialog, const QWidget* over);
 // Puts `window` at `offset` pixels from the top left of `from`'s inside (none: of the screen's
 // available area), kept within the available area of that screen.
 void PlaceFrom(QWidget& window, const QWidget* from, QPoint offset);
+// Makes `window` (not yet shown, or shown with a window manager's decorations) no larger than the
+// available area of its screen, decorations included, and keeps it within that area: with none
+// shown yet, `decorated` (a shown window of the program's) tells what a window manager adds, else
+// room for a title bar and borders is left.
+void FitWithin(QWidget& window, const QWidget* decorated);
+// The largest inner size `window` can have within that area, decorations taken off.
+QSize RoomFor(const QWidget& window, const QWidget* decorated);
 // The width a window needs to show `caption` whole in its title bar, beside the bar's icon and
 // buttons.
 int CaptionWidth(const QString& caption);

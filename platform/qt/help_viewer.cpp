@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -69,6 +70,11 @@ HelpViewer::HelpViewer(QString fileName, std::shared_ptr<const wnd::HelpFile> fi
     const wnd::HelpPage* contents = file_ ? file_->Contents() : nullptr;
     setWindowTitle(contents ? q(contents->title) : fileName_);
     resize(780, 540);
+    // Escape closes it, as it closes the program's other windows of its kind, whatever part of it
+    // has the keyboard.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     auto* split = new QSplitter(this);
     panes_ = new QTabWidget(split);

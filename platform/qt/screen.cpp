@@ -229,9 +229,13 @@ void Screen::OpenWindow(wnd::WindowId id, int thread, const wnd::WindowState& st
     for (int n = 1; n <= static_cast<int>(state.controls.size()); ++n)
         if (const wnd::ControlState* c = v.cs(n); c && c->kind == ControlKind::Sheet && c->parent == 0)
             if (ControlView* cv = v.cv(n); cv && cv->widget) cv->widget->lower();
+    bool fitted = false;  // made smaller than designed to fit the screen
     if (state.kind == wnd::WindowKind::AppFrame) {
         BuildWindowMenu();
         v.root->resize(state.at.width > 0 ? v.px(state.at.width) : 800, state.at.height > 0 ? v.py(state.at.height) : 600);
+        // Never larger than the screen's available area, whatever the font's size or the scale:
+        // the MDI area scrolls to what does not fit.
+        FitWithin(*v.root, nullptr);
         // The frame's place is the program's own, not left to a window manager's later choice:
         // the windows it opens at once (the start-up reminders) stand over it from the start.
         if (state.at.x <= 0 && state.at.y <= 0) PlaceOver(*v.root, nullptr);
@@ -244,6 +248,19 @@ void Screen::OpenWindow(wnd::WindowId id, int thread, const wnd::WindowState& st
             const QFontMetrics tm(title);
             const int need = tm.horizontalAdvance(caption) + 5 * (tm.height() + 8);
             if (v.root->width() < need) v.root->resize(need, v.root->height());
+            // A window larger than the screen's available area (a large font, a size a preview
+            // kept) opens within it, and the task lays it out for the size it has.
+            const QSize room = RoomFor(*v.root, frame_);
+            if (!state.maximised && (v.root->width() > room.width() || v.root->height() > room.height())) {
+                const QSize chrome = v.root->size() - v.body->size();
+                const QSize body = (room - chrome).boundedTo(v.body->size()).expandedTo(QSize(40, 20 + v.designedExtra));
+                v.leastSize = QSize(body.width(), body.height() - v.designedExtra);
+                v.designedUnits = QSize(v.units.FromPixelsX(v.leastSize.width()), v.units.FromPixelsY(v.leastSize.height()));
+                FitBody(v);
+                if (QLayout* layout = v.root->layout()) layout->activate();  // the window's least size follows
+                v.root->resize(v.root->size().boundedTo(room));
+                fitted = true;
+            }
         }
     }
     if (state.kind == wnd::WindowKind::Plain && !state.maximised) {
@@ -279,15 +296,16 @@ void Screen::OpenWindow(wnd::WindowId id, int thread, const wnd::WindowState& st
     // child that opened larger than designed (maximised, as the MDI area opens a child while the
     // one in front is maximised) is laid out for the size it has.
     if (!state.maximised)
-        QTimer::singleShot(0, this, [this, id] {
+        QTimer::singleShot(0, this, [this, id, fitted] {
             View* w = view(id);
             if (!w || !w->body) return;
             w->shownSize = TaskSize(*w, w->body->size());
-            if (w->designedUnits.isValid() && !w->designedUnits.isEmpty() && w->shownSize != w->designedUnits) {
+            if (w->designedUnits.isValid() && !w->designedUnits.isEmpty() && (fitted || w->shownSize != w->designedUnits)) {
                 wnd::InputEvent e;
                 e.kind = Kind::Resized;
                 e.width = w->shownSize.width();
                 e.height = w->shownSize.height();
+                e.maximised = w->root && w->root->isMaximized();
                 Deliver(*w, std::move(e));
             }
         });
@@ -648,6 +666,18 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
     if (KeysWithNoActiveWindow(watched, event)) return true;
     if (HoldBack(watched, event)) return true;
     const QEvent::Type type = event->type();
+    if (type == QEvent::Move && watched == frame_ && !frameFitted_) {
+        // Once a window manager has decorated the frame (it moves it into its decorations), its
+        // title bar and borders are known: the frame fits the screen's available area with them
+        // (a large font or scale would otherwise open it past the screen's edges, its scroll bars
+        // out of reach).
+        if (frame_->isVisible() && !frame_->isMaximized() && frame_->frameGeometry() != frame_->geometry()) {
+            frameFitted_ = true;
+            QTimer::singleShot(0, this, [this] {
+                if (frame_ && !frame_->isMaximized()) FitWithin(*frame_, nullptr);
+            });
+        }
+    }
     if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
         auto [v, n] = Locate(watched);
         if (!v || !watched->isWidgetType()) return false;
@@ -717,6 +747,7 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
             e.kind = Kind::Resized;
             e.width = du.width();
             e.height = du.height();
+            e.maximised = v->root && v->root->isMaximized();
             Deliver(*v, std::move(e));
         }
         return false;
@@ -729,9 +760,14 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->isWindow() && (change->oldState() & Qt::WindowMinimized) && !w->isMinimized() && !dying_)
             QTimer::singleShot(0, this, [this] { RestoreBoxes(true); });
+        // Some window managers (openbox) offer every dialog a minimise button whatever it asks
+        // for, and minimise the frame with it, leaving nothing on the screen to click.
+        if (w && w->isWindow() && !(change->oldState() & Qt::WindowMinimized) && w->isMinimized() && !dying_)
+            QTimer::singleShot(0, this, [this] { UndoMinimise(); });
         return false;
     }
     if (type == QEvent::WindowActivate) {
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) lastActive_ = w;
         // A box minimised on its own comes back once the program is in use again.
         if (watched == frame_ && !dying_) QTimer::singleShot(0, this, [this] { RestoreBoxes(false); });
         // MDI children report their activation through the MDI area; top-level windows here.
@@ -869,6 +905,17 @@ void Screen::ShowBox(QMessageBox& box) {
     if (box.isMinimized()) box.showNormal();
     box.raise();
     box.activateWindow();
+}
+
+void Screen::UndoMinimise() {
+    QWidget* last = lastActive_;
+    // The frame the user minimised stays so (the desktop's task list brings it back).
+    if (dying_ || !frame_ || !last || last == frame_ || !last->isVisible()) return;
+    if (!last->isMinimized() && !frame_->isMinimized()) return;
+    if (frame_->isMinimized()) frame_->showNormal();
+    if (last->isMinimized()) last->showNormal();
+    last->raise();
+    last->activateWindow();
 }
 
 void Screen::RestoreBoxes(bool all) {

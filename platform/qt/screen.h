@@ -183,6 +183,9 @@ private:
     void ShowBox(QMessageBox& box);
     // Brings forward the first box up (all: whether or not it was minimised).
     void RestoreBoxes(bool all);
+    // A window of the program's own over the frame was minimised: it comes back at once, with the
+    // frame a window manager minimised with it, so the screen never loses the whole program.
+    void UndoMinimise();
     // Escape presses the window's Cancel or Close button, or its Exit item; false when it has none.
     bool PressEscape(View& v);
 
@@ -200,6 +203,8 @@ private:
     std::map<std::string, std::unique_ptr<HelpViewer>> help_;  // one viewer per help file (folded name)
     std::uint64_t opened_ = 0;
     std::string lastNote_;
+    QPointer<QWidget> lastActive_;  // the top-level window the user was last in
+    bool frameFitted_ = false;      // the frame was fitted to the screen with its decorations
     bool dying_ = false;
     wnd::InputHold hold_;
     // Key presses and clicks held, in order: a key goes where the keyboard is when let go, a click

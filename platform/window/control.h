@@ -112,7 +112,7 @@ struct WindowState {
     std::string caption;
     WindowKind kind = WindowKind::MdiChild;
     Rect at;
-    bool maximised = false;    // opened filling the screen (a plain window) or the frame (an MDI child)
+    bool maximised = false;    // filling the screen (a plain window) or the frame (an MDI child): as opened, then as last resized
     Font font;
     std::string icon;
     std::string wallpaper;

@@ -55,6 +55,7 @@ struct InputEvent {
                                  // (row: the row under it; row 0 with a column is the header)
     KeyCode key = 0;
     int width = 0, height = 0;
+    bool maximised = false;      // Resized: the window fills the screen (or the frame) now
     QuestionId question = 0;
     int answer = 0;
 };

@@ -497,6 +497,7 @@ bool Window::Translate(const QueueItem& item) {
         case K::Resized:
             state_.at.width = in.width;
             state_.at.height = in.height;
+            state_.maximised = in.maximised;
             event_ = Event::Resized;
             eventControl_ = 0;
             return true;

@@ -189,9 +189,10 @@ TEST_F(PeopleTest, ThePlanAndDoctorDropDownsCopyTheirChoiceAndAddTypedNames) {
     EXPECT_EQ(trimmed(rt::view(storedPeople().at(0).GROUPPLANNUMBER)), "MY-OWN-42");
 }
 
-// Maximised (or made larger), the form's tab sheet and its lists grow with it and the buttons below
-// follow; entries keep their size, and a row's controls their places beside the row's first;
-// back at its first size everything is where it was.
+// Maximised (or made larger), the form's tab sheet and its lists take the extra height and the
+// buttons below follow; the other rows keep their designed spacing; an entry keeps its place beside
+// its prompt and ends where the window's width puts its right edge; back at its first size
+// everything is where it was.
 TEST_F(PeopleTest, TheFormsSheetAndListsGrowWithItsWindowAndTheButtonsFollow) {
     store(data::PersonsNameTable(), std::vector{person("Ann Lee")});
     auto form = ChangePerson(1);
@@ -220,11 +221,16 @@ TEST_F(PeopleTest, TheFormsSheetAndListsGrowWithItsWindowAndTheButtonsFollow) {
         } else {
             EXPECT_NEAR(now.x, was.x * 2, 1);
         }
-        EXPECT_NEAR(now.y, was.y * 2, 1);
         const bool grows = std::string_view(watched[i]) == "?CURRENTTAB" || std::string_view(watched[i]).starts_with("?LIST");
-        EXPECT_NEAR(now.width, grows ? was.width * 2 : was.width, 1);
-        EXPECT_NEAR(now.height, grows ? was.height * 2 : was.height, 1);
+        const bool below = atRightEdge[i];  // the row under the sheet
+        EXPECT_EQ(now.y, below ? was.y + window.height : was.y);
+        if (!*rowFirst[i]) {
+            EXPECT_NEAR(now.width, grows ? was.width * 2 : was.width, 1);
+        }
+        EXPECT_EQ(now.height, grows ? was.height + window.height : was.height);
     }
+    const wnd::Rect name = form.Control("?PER:LASTNAME").at, nameDesigned = designed.back();
+    EXPECT_NEAR(name.x + name.width, (nameDesigned.x + nameDesigned.width) * 2, 1) << "the entry grows with the window";
     // Back at its first size, and smaller than that (laid out as designed: nothing overlaps).
     for (const auto& [w, h] : {std::pair{window.width, window.height}, std::pair{200, 100}}) {
         form.Resize(w, h);

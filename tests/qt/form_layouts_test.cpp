@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,24 @@ bool inBox(const wnd::WindowLayout& layout, const wnd::LayoutControl& c) {
     for (const wnd::LayoutControl& box : layout.controls)
         if (box.state.number == c.state.parent) return box.state.kind == wnd::ControlKind::Option || box.state.kind == wnd::ControlKind::Group;
     return false;
+}
+
+// The tab page a control stands on (0: the window itself).
+int PageOf(const wnd::WindowLayout& layout, const wnd::LayoutControl& c) {
+    for (int up = c.state.parent; up != 0;) {
+        const wnd::LayoutControl* at = nullptr;
+        for (const wnd::LayoutControl& o : layout.controls)
+            if (o.state.number == up) at = &o;
+        if (!at) return 0;
+        if (at->state.kind == wnd::ControlKind::Tab) return up;
+        up = at->state.parent;
+    }
+    return 0;
+}
+
+bool IsInput(wnd::ControlKind k) {
+    using K = wnd::ControlKind;
+    return k == K::Entry || k == K::Combo || k == K::DropCombo || k == K::DropList || k == K::Spin;
 }
 
 int NumberOf(const wnd::WindowLayout& layout, std::string_view use) {
@@ -108,23 +127,41 @@ TEST_F(QtFormLayouts, TheProfileAndPrescriptionFormsKeepTheirLayoutMaximisedAndR
         const QSize designedBody = body->size();
         const QRect help = designed.at("?HELP");
 
-        // Maximised: every control lies on the surface, controls designed in one column share it,
-        // and the Help button keeps to the right edge (where the sheet above it ends; within a
-        // unit's rounding).
+        // Pages that take extra height (a list or a text box on them); the others keep their rows'
+        // designed spacing, the extra height below their last row.
+        std::set<int> stretching;
+        for (const wnd::LayoutControl& c : layout->controls)
+            if (c.state.kind == wnd::ControlKind::List || c.state.kind == wnd::ControlKind::Text) stretching.insert(PageOf(*layout, c));
+
+        // Maximised: every control lies on the surface, controls designed in one column of a page
+        // share it, entries designed to end level end level, rows keep their spacing, and the Help
+        // button keeps to the right edge (where the sheet above it ends; within a unit's rounding).
         auto expectTheLayoutKept = [&] {
             const std::map<std::string, QRect> now = Geometry(id, *layout, body);
             for (const auto& [use, at] : now) EXPECT_TRUE(body->rect().contains(at)) << use << " lies on the surface";
             EXPECT_NEAR(now.at("?HELP").right(), static_cast<double>(help.right()) * body->width() / designedBody.width(), 5)
                 << "Help keeps to the right edge, in proportion to the window";
-            for (const wnd::LayoutControl& a : layout->controls)
-                for (const wnd::LayoutControl& b : layout->controls) {
-                    if (!now.count(a.state.use) || !now.count(b.state.use) || std::abs(a.state.at.x - b.state.at.x) > 3 ||
-                        inBox(*layout, a) || inBox(*layout, b))
-                        continue;
-                    const int designedGap = designed.at(a.state.use).x() - designed.at(b.state.use).x();
-                    EXPECT_NEAR(now.at(a.state.use).x() - now.at(b.state.use).x(), designedGap, 2)
-                        << a.state.use << " and " << b.state.use << " share a column";
+            std::map<int, int> pageMoved;  // page -> how far its first control moved down
+            for (const wnd::LayoutControl& a : layout->controls) {
+                if (!now.count(a.state.use) || inBox(*layout, a)) continue;
+                const int page = PageOf(*layout, a);
+                const QRect& was = designed.at(a.state.use);
+                const QRect& is = now.at(a.state.use);
+                if (page != 0 && !stretching.count(page)) {
+                    const int moved = pageMoved.try_emplace(page, is.y() - was.y()).first->second;
+                    EXPECT_NEAR(is.y() - was.y(), moved, 1) << a.state.use << " keeps its designed spacing to the rows above it";
                 }
+                for (const wnd::LayoutControl& b : layout->controls) {
+                    if (!now.count(b.state.use) || inBox(*layout, b) || PageOf(*layout, b) != page) continue;
+                    if (std::abs(a.state.at.x - b.state.at.x) <= 3) {
+                        const int designedGap = was.x() - designed.at(b.state.use).x();
+                        EXPECT_NEAR(is.x() - now.at(b.state.use).x(), designedGap, 2) << a.state.use << " and " << b.state.use << " share a column";
+                    }
+                    if (IsInput(a.state.kind) && IsInput(b.state.kind) && a.state.at.x + a.state.at.width == b.state.at.x + b.state.at.width) {
+                        EXPECT_NEAR(is.right(), now.at(b.state.use).right(), 2) << a.state.use << " and " << b.state.use << " end level";
+                    }
+                }
+            }
         };
         for (int cycle = 1; cycle <= 10; ++cycle) {
             SCOPED_TRACE("cycle " + std::to_string(cycle));

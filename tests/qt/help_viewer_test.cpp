@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QTest>
 
 #include "platform/qt/help_viewer.h"
@@ -68,6 +71,25 @@ TEST_F(QtHelp, APageOpensBesideTheWindowsAndItsLinksLeadToOtherPages) {
     EXPECT_TRUE(viewer->CurrentText().contains("Page not found"));
     Show(C::Topic);
     EXPECT_EQ(viewer->CurrentTopic(), "contents.htm") << "no topic: the opening page";
+}
+
+// Escape closes help as it closes the program's other windows, whichever of its parts has the
+// keyboard: the page, the contents, the index's entry.
+TEST_F(QtHelp, EscapeClosesHelpWhateverHasItsKeyboard) {
+    for (int part = 0; part < 3; ++part) {
+        SCOPED_TRACE(part);
+        qtp::HelpViewer* viewer = Show(C::Index, "", "shared");
+        ASSERT_NE(viewer, nullptr);
+        viewer->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+        QWidget* target = part == 0   ? static_cast<QWidget*>(viewer->findChild<QTextBrowser*>())
+                          : part == 1 ? static_cast<QWidget*>(viewer->findChild<QListWidget*>())
+                                      : static_cast<QWidget*>(viewer->findChild<QLineEdit*>());
+        ASSERT_NE(target, nullptr);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !viewer->isVisible(); }, 2000)) << "Escape closed it";
+    }
 }
 
 // The contents marks the page shown, however it came to be shown, and nothing for a page it

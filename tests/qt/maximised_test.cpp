@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt/qt_presenter.h"
@@ -55,6 +58,40 @@ TEST(QtMaximised, APlainWindowFillsTheScreenAndAnMdiChildTheFrame) {
     const QFontMetrics tm(title);  // the caption, and room for the icon and three buttons beside it
     EXPECT_GE(screen.WindowWidget(6)->width(), tm.horizontalAdvance(QString::fromStdString(chooser.caption)) + 4 * tm.height());
     for (wnd::WindowId id : {6, 5, 4, 2, 1}) presenter->CloseWindow(id);
+    QCoreApplication::processEvents();
+}
+
+// A frame or a plain window designed larger than the screen (a large font, a large scale, a size
+// kept from a maximised window) opens within the screen's available area; the frame's MDI area
+// scrolls to what does not fit.
+TEST(QtMaximised, TheFrameAndAPlainWindowOpenWithinTheScreensAvailableArea) {
+    auto presenter = std::make_shared<qtp::QtPresenter>();
+    auto sink = std::make_shared<qttest::RecordingSink>();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto window = [&](const char* name, wnd::WindowKind kind) {
+        wnd::WindowState w;
+        w.procedure = w.caption = name;
+        w.kind = kind;
+        w.at = {0, 0, area.width(), area.height()};  // dialog units: well over the screen in pixels
+        if (kind != wnd::WindowKind::AppFrame) w.controls = {qttest::MakeControl(1, wnd::ControlKind::Entry, "?NAME", {4, 4, 60, 10})};
+        return w;
+    };
+    presenter->OpenWindow(1, 1, window("Frame", wnd::WindowKind::AppFrame), sink);
+    presenter->OpenWindow(2, 1, window("Preview", wnd::WindowKind::Plain), sink);
+    QCoreApplication::processEvents();
+    qtp::Screen& screen = presenter->screen();
+    for (QWidget* w : {static_cast<QWidget*>(screen.Frame()), screen.WindowWidget(2)}) {
+        ASSERT_NE(w, nullptr);
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        EXPECT_FALSE(w->isMaximized());
+        EXPECT_TRUE(area.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y() << " " << w->frameGeometry().width() << "x" << w->frameGeometry().height() << " within " << area.width() << "x" << area.height();
+        EXPECT_GT(w->width(), area.width() / 2) << "as large as it can be";
+    }
+    QCoreApplication::processEvents();
+    const auto resized = sink->Take(wnd::InputEvent::Kind::Resized);
+    EXPECT_TRUE(std::any_of(resized.begin(), resized.end(), [&](const wnd::InputEvent& e) { return e.width > 0 && e.width < area.width(); }))
+        << "the task lays the plain window out for the size it opened at";
+    for (wnd::WindowId id : {2, 1}) presenter->CloseWindow(id);
     QCoreApplication::processEvents();
 }
 

@@ -127,6 +127,8 @@ no_min_max() {
   [ -n "$f" ] && [ $((f & 24)) -eq 0 ] && [ $((d & 96)) -eq 0 ]
 }
 minimised() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+# None of the windows is minimised.
+on_screen() { local w; for w in "$@"; do minimised "$w" && return 1; done; return 0; }
 has_icon() { xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; }
 # Retries keys until `pattern` opens: an MDI child inside the frame is no window of the window
 # manager's, so its readiness for the next key cannot be waited for by name.
@@ -195,11 +197,12 @@ if box=$(wait_window '^No Records'); then
   check "the box has the keyboard" wait_until 10 is_active "$box"
   check "the box cannot be maximised" sh -c "! xprop -id $box _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE"
   check "the box asks for no minimise or maximise" no_min_max "$box"
+  # openbox offers a dialog's minimise whatever the window asks for, and minimises the frame with
+  # it: the program brings both back, so the screen is never left without a window to click.
   xdotool windowminimize "$box"
-  wait_until 10 minimised "$box"
-  xdotool windowactivate "$frame" 2>/dev/null
-  check "once the program is restored the box has the keyboard" wait_until 10 is_active "$box"
-  check "the restored box stands above the frame" above "$box" "$frame"
+  check "a minimised box comes back with its frame" wait_until 10 on_screen "$box" "$frame"
+  check "the box back has the keyboard" wait_until 10 is_active "$box"
+  check "the box back stands above the frame" above "$box" "$frame"
   xdotool key --clearmodifiers Return
   check "the box is answered from the keyboard" wait_until 10 gone '^No Records'
   check "the person chooser closes after its report" wait_until 10 gone "^Choose Person's Name"
@@ -270,8 +273,11 @@ if help=$(keys_until_window ' Help$' alt+h Return); then
   check "help opens over the frame" opens_over "$help" "$frame"
   check "help has the program's icon" has_icon "$help"
   check "help has the keyboard" wait_until 10 is_active "$help"
-  xdotool key --clearmodifiers alt+F4  # openbox's close
-  check "help closes" wait_until 10 gone ' Help$'
+  xdotool windowminimize "$help"
+  check "a minimised help window comes back with its frame" wait_until 10 on_screen "$help" "$frame"
+  check "help back has the keyboard" wait_until 10 is_active "$help"
+  xdotool key --clearmodifiers Escape
+  check "Escape closes help" wait_until 10 gone ' Help$'
 else
   fail "Help > Contents opens help"
 fi
