@@ -480,7 +480,7 @@ void Screen::MoveFocus(View& v, int n, bool applyToWidget) {
 }
 
 void Screen::OnFocusChanged(QWidget* now) {
-    if (dying_ || !now) return;
+    if (dying_ || !now || reshaping_) return;
     auto [v, n] = Locate(now);
     if (!v || v->quiet || !v->cs(n) || !wnd::TakesFocus(v->cs(n)->kind)) return;
     MoveFocus(*v, n, false);
@@ -710,6 +710,8 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type == QEvent::WindowStateChange) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched))
+            KeepKeyboardThrough(*sub, static_cast<QWindowStateChangeEvent*>(event)->oldState());
         // A window manager minimises a transient window with its owner, and restores them
         // together: the keyboard goes back to a box still waiting for its answer, not to the
         // frame it stands over.
@@ -786,6 +788,43 @@ void Screen::CloseWindow(wnd::WindowId id) {
             if (hadKeys && back && !dying_) BringForward(back);
         }
     }
+}
+
+void Screen::KeepKeyboardThrough(QMdiSubWindow& sub, Qt::WindowStates old) {
+    // Qt hides and shows a child it maximises or restores, and hands the keyboard on meanwhile (to
+    // the next control, or the first of the child's focus chain): none of that is the user's. The
+    // moves are not reported, and the control that had the keyboard takes it back, its text and
+    // selection as they were, once the change is over.
+    constexpr Qt::WindowStates kShape = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    if ((old & kShape) == (sub.windowState() & kShape)) return;  // only its activation changed
+    const auto [v, n] = Locate(&sub);
+    if (!v || v->root != &sub || v->closing) return;
+    if (v->reshaping++ == 0) {
+        QWidget* had = QApplication::focusWidget();
+        v->kept = {};
+        if (had && sub.isAncestorOf(had)) {
+            v->kept.widget = had;
+            if (QLineEdit* edit = LineEditOf(had))
+                v->kept = {had, edit->cursorPosition(), edit->selectionStart(), static_cast<int>(edit->selectedText().size())};
+        }
+    }
+    ++reshaping_;
+    QTimer::singleShot(0, this, [this, id = v->id] {
+        --reshaping_;
+        View* w = view(id);
+        if (!w || --w->reshaping > 0) return;
+        const View::KeptFocus kept = std::exchange(w->kept, {});
+        QWidget* had = kept.widget;
+        if (w->closing || !had || !had->isVisible() || !w->root || w->root->isMinimized()) return;
+        if (mdi_ && mdi_->activeSubWindow() != w->root) return;
+        Quiet quiet(w->quiet);
+        had->setFocus(Qt::OtherFocusReason);
+        if (QLineEdit* line = LineEditOf(had)) {
+            if (kept.length > 0 && kept.caret == kept.from) line->setSelection(kept.from + kept.length, -kept.length);
+            else if (kept.length > 0) line->setSelection(kept.from, kept.length);
+            else line->setCursorPosition(kept.caret);
+        }
+    });
 }
 
 bool Screen::KeysWithNoActiveWindow(QObject* watched, QEvent* event) {

@@ -173,6 +173,8 @@ private:
 
     // A window that waits was activated: what it waits for comes forward once the activation is over.
     void Redirect(wnd::WindowId id);
+    // A child being maximised, restored or minimised: the keyboard stays with the control that has it.
+    void KeepKeyboardThrough(QMdiSubWindow& sub, Qt::WindowStates old);
     // A key the window system sends while Qt holds no window active makes its window active.
     bool KeysWithNoActiveWindow(QObject* watched, QEvent* event);
     // A message box comes forward with the keyboard, restored if a window manager minimised it.
@@ -197,6 +199,7 @@ private:
     std::uint64_t opened_ = 0;
     std::string lastNote_;
     bool dying_ = false;
+    int reshaping_ = 0;  // window-state changes under way: focus moves meanwhile are Qt's, not the user's
     wnd::InputHold hold_;
     // Key presses and clicks held, in order: a key goes where the keyboard is when let go, a click
     // to the widget it was made on.

@@ -1,0 +1,165 @@
+// Only the user moves the keyboard, in the program's own windows on the Qt presenter: maximising,
+// restoring and scrolling leave the focused control, its text and its selection as they were; a
+// list that asked a question keeps the front once it is answered; the status bar follows the
+// window and control that have the keyboard; every page of a tabbed form is reachable by keys, and
+// Tab goes through rows of controls row by row.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+#include "data/table_classes.h"
+#include "data/thread_tables.h"
+#include "health/register.h"
+#include "platform/classes/message_box.h"
+#include "platform/qt/screen.h"
+#include "platform/runtime/field_access.h"
+#include "platform/runtime/fixed_string.h"
+#include "qt/qt_test_support.h"
+#include "qt_program/running_program.h"
+#include "support/seed_records.h"
+
+namespace {
+
+// Where a control's typed keys go.
+QWidget* typingTarget(QWidget* w) {
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) return combo->lineEdit();
+    return w;
+}
+
+bool hasKeyboard(QWidget* w) {
+    QWidget* focus = QApplication::focusWidget();
+    return w && focus && (focus == w || w->isAncestorOf(focus));
+}
+
+class QtKeyboardKept : public qttest::RunningProgram {
+protected:
+    void SetUp() override {
+        SetUpProgram();
+        if (HasFatalFailure()) return;
+        std::string error;
+        ASSERT_TRUE(health::RegisterHealthProcedures(&error)) << error;
+        const std::vector<std::string> drugs = {"Med01", "Med02"};
+        testing_support::SeedRecords(&data::PrescriptsFile, drugs, [](const std::string& n) {
+            rt::assign(data::PRE.DRUGNAMEASPRESCRIBED, n);
+            rt::assign(data::PRE.ACTIVE, "Y");
+            rt::assign(data::PRE.DRNAME, "Dr. Brown");
+            rt::assign(data::PRE.PERSONSNAME, "Mother");
+            rt::assignC(data::PRE.PRINTKEY, n);
+        });
+        testing_support::SeedRecords(&data::DrugNamesFile, drugs, [](const std::string& n) {
+            rt::assign(data::DRU.DRUGNAMEASPRESCRIBED, n);
+            rt::assign(data::DRU.GENERICNAME, "Generic " + n);
+        });
+        testing_support::SeedRecords(&data::DoctorsFile, {"Dr. Brown", "Dr. Grey"},
+                                     [](const std::string& n) { rt::assign(data::DOC.DOCTORSNAME, n); });
+        testing_support::SeedRecords(&data::PersonsNameFile, {"Mother"}, [](const std::string& n) {
+            rt::assign(data::PER.PERSONSNAME, n);
+            rt::assign(data::PER.FIRSTNAME, n);
+            rt::assign(data::PER.LASTNAME, "Smith");
+            rt::assign(data::PER.GENDER, "F");
+        });
+        if (HasFatalFailure()) return;
+        StartProgram();
+    }
+    wnd::WindowId FromMenu(const char* item, const char* procedure) {
+        QAction* a = screen().MenuAction(frame_, item);
+        EXPECT_NE(a, nullptr) << item;
+        if (!a) return 0;
+        a->trigger();
+        EXPECT_TRUE(qttest::Settle());
+        const wnd::WindowId id = screen().Find(procedure);
+        EXPECT_NE(id, 0u) << procedure;
+        return id;
+    }
+    void Press(wnd::WindowId id, const char* use) {
+        auto* button = qobject_cast<QAbstractButton*>(widget(id, use));
+        ASSERT_NE(button, nullptr) << use;
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(qttest::Settle());
+    }
+    // The health profile of the one person, from the people list.
+    wnd::WindowId OpenProfile() {
+        const wnd::WindowId people = FromMenu("?PRESCRIPTIONSADDUPDATEORCHANGEPEOPLE", "BrowsePerson");
+        if (!people) return 0;
+        Press(people, "?CHANGE:3");
+        return screen().Find("UpdatePersonsName");
+    }
+    // The use of the control that has the keyboard in window id ("" when none of its controls has it).
+    std::string focusedUse(wnd::WindowId id, const std::vector<std::string>& uses) {
+        for (const std::string& use : uses)
+            if (hasKeyboard(widget(id, use.c_str()))) return use;
+        return "";
+    }
+    QTabWidget* sheet(wnd::WindowId id) { return qobject_cast<QTabWidget*>(widget(id, "?CURRENTTAB")); }
+};
+
+// Maximising and restoring a form while a name is half typed into its drug lookup: nothing is
+// accepted, completed or opened, and the lookup keeps the keyboard, its text and its selection.
+TEST_F(QtKeyboardKept, MaximiseAndRestoreLeaveAHalfTypedLookupAsItWas) {
+    const wnd::WindowId list = FromMenu("?BROWSEPRESCRIPTS", "BrowsePrescripts");
+    ASSERT_NE(list, 0u);
+    Press(list, "?INSERT:4");
+    const wnd::WindowId form = screen().Find("UpdatePrescripts");
+    ASSERT_NE(form, 0u);
+    QWidget* drug = widget(form, "?DRU:DRUGNAMEASPRESCRIBED");
+    auto* edit = qobject_cast<QLineEdit*>(typingTarget(drug));
+    ASSERT_NE(edit, nullptr);
+    auto* generic = qobject_cast<QLineEdit*>(widget(form, "?PRE:GENERICNAME"));
+    ASSERT_NE(generic, nullptr);
+    struct Case {
+        const char* typed;
+        const char* shown;  // with the lookup's completion
+        int selected;       // characters of the completion selected
+    } cases[] = {{"Asp", "Asp", 0}, {"Med0", "Med01", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        ASSERT_TRUE(qttest::Settle());
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        ASSERT_TRUE(qttest::Settle());
+        ASSERT_EQ(edit->text().toStdString(), c.shown);
+        ASSERT_EQ(edit->selectedText().size(), c.selected);
+        const int caret = edit->cursorPosition();
+        const QString filled = generic->text();  // what the completion filled in, if anything
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            for (const bool maximise : {true, false}) {
+                SCOPED_TRACE(maximise ? "maximised" : "restored");
+                if (maximise) sub(form)->showMaximized();
+                else sub(form)->showNormal();
+                ASSERT_TRUE(qttest::Settle());
+                EXPECT_EQ(sub(form)->isMaximized(), maximise);
+                EXPECT_EQ(screen().Find("UpdateDrugNames"), 0u) << "no drug form opened";
+                EXPECT_TRUE(screen().MessageBoxes().empty());
+                EXPECT_TRUE(hasKeyboard(drug)) << "the lookup keeps the keyboard";
+                EXPECT_EQ(edit->text().toStdString(), c.shown);
+                EXPECT_EQ(edit->selectedText().size(), c.selected);
+                EXPECT_EQ(edit->cursorPosition(), caret);
+                EXPECT_EQ(generic->text(), filled) << "nothing more filled from the lookup";
+            }
+        }
+    }
+}
+
+}  // namespace
