@@ -162,4 +162,92 @@ TEST_F(QtKeyboardKept, MaximiseAndRestoreLeaveAHalfTypedLookupAsItWas) {
     }
 }
 
+// The uses of the controls of the profile's row pages in the order a reader reads them, and the
+// control the last one leads to (the next page's first).
+std::vector<std::string> rowPage(std::initializer_list<std::vector<std::string>> rows) {
+    std::vector<std::string> out;
+    for (const auto& row : rows) out.insert(out.end(), row.begin(), row.end());
+    return out;
+}
+std::vector<std::string> numbered(std::initializer_list<const char*> stems, int count) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= count; ++i)
+        for (const char* stem : stems) out.push_back(std::string(stem) + std::to_string(i));
+    return out;
+}
+
+// Tab, and Enter (Down on a button, where Enter presses it), typed at once from a row page's first
+// control, go through its rows as a reader reads them, and on to the next page's first control.
+TEST_F(QtKeyboardKept, TabAndEnterGoThroughTheProfilesRowsRowByRow) {
+    const wnd::WindowId profile = OpenProfile();
+    ASSERT_NE(profile, 0u);
+    const std::vector<std::string> conditions = rowPage({
+        {"?PER:ALZHEIMERSDISEASE", "?PER:ARTHRITIS", "?PER:MUSCULARDYSTROPHY:2"},
+        {"?PER:ANEMIA", "?PER:DIABETES", "?PER:AUTOIMMUNEDISORDER"},
+        {"?PER:CORONARYARTERYDISEASE", "?PER:HYPOTHYROIDISM", "?PER:HEARINGIMPAIRED"},
+        {"?PER:HYPERTENSION", "?PER:EMPHYSEMA", "?PER:MYOCARDIALINFARCTION:2"},
+        {"?PER:NOKNOWNMEDICALCONDITIONS:2", "?PER:IMMUNOSUPRESSED:2", "?PER:CHRONICOBSTRUCTIVEPULMONARYDISEASE"},
+        {"?PER:HIV_AIDS", "?PER:ASTHMA", "?PER:HEMODIALYSIS"},
+        {"?PER:ANGINA", "?PER:ATRIALFIBRILATION", "?PER:ORGANTRANSPLANT:2"},
+        {"?PER:CYSTICFIBROSIS:2", "?PER:EPILEPSY", "?PER:CONGESTIVEHEARTFAILURE"},
+        {"?PER:HYPOGLYCEMIA", "?PER:MALARIA:2", "?PER:HEMOPHILIA_VWD_OTHERBLOODDISORDERS"},
+        {"?PER:HEADACHES", "?PER:AUTISM", "?PER:PULMONARYARTERIALHYPERTENSION"},
+        {"?PER:STROKE:2", "?PER:GLAUCOMA", "?PER:SEIZUREDISORDER:2"},
+        {"?PER:DEFIBRILLATOR"},
+    });
+    const std::vector<std::string> contacts = rowPage({
+        {"?PER:PRIMARYCONTACTNAME", "?PER:PRIMARYCONTACTRELATIONSHIP", "?PER:PRIMARYCONTACTPHONE"},
+        {"?PER:SECONDARYCONTACTNAME", "?PER:SECONDARYCONTACTPHONE", "?PER:SECONDARYCONTACTRELATIONSHIP"},
+        {"?PLA:PLANNAME", "?BUTTON7", "?PER:GROUPPLANNUMBER", "?PER:ALZHEIMERSDISEASE"},
+    });
+    std::vector<std::string> allergies = numbered({"?PER:FOODALLERGY", "?PER:DRUGALLERGY"}, 5);
+    allergies.push_back("?PER:OTHERCONDITIONS");
+    std::vector<std::string> immunisations = numbered({"?PER:IMM", "?PER:IMMDATE"}, 10);
+    immunisations.push_back("?PER:DRVISITNAME1");
+    std::vector<std::string> visits = numbered({"?PER:DRVISITNAME", "?PER:DRVISITDATE", "?PER:DRVISITPURPOSE"}, 10);
+    visits.insert(visits.end(), {"?BUTTON8", "?BUTTON5", "?LIST"});
+    struct Page {
+        const char* name;
+        const std::vector<std::string>& order;
+    } pages[] = {{"contacts", contacts}, {"conditions", conditions}, {"allergies", allergies},
+                 {"immunisations", immunisations}, {"visits", visits}};
+    for (const Page& page : pages) {
+        for (const bool enter : {false, true}) {
+            SCOPED_TRACE(std::string(page.name) + (enter ? ", Enter" : ", Tab"));
+            QWidget* first = widget(profile, page.order.front().c_str());
+            ASSERT_NE(first, nullptr);
+            // The first control, as the task gives the focus (a click would check a check box).
+            for (QWidget* p = first->parentWidget(); p; p = p->parentWidget())
+                if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr);
+                    tabs && tabs->indexOf(p) >= 0)
+                    tabs->setCurrentWidget(p);
+            QTest::mouseClick(typingTarget(first), Qt::LeftButton, Qt::NoModifier, QPoint(first->width() - 2, 2));
+            ASSERT_TRUE(qttest::Settle());
+            ASSERT_TRUE(hasKeyboard(first));
+            // Where the keyboard goes as the keys are handled, one control a key.
+            std::vector<std::string> seen = {page.order.front()};
+            const auto conn = QObject::connect(qApp, &QApplication::focusChanged, qApp, [&](QWidget*, QWidget* now) {
+                for (const std::string& use : page.order)
+                    if (QWidget* w = widget(profile, use.c_str()); w && now && (w == now || w->isAncestorOf(now))) {
+                        if (seen.back() != use) seen.push_back(use);
+                        return;
+                    }
+            });
+            QWindow* window = QGuiApplication::focusWindow();
+            ASSERT_NE(window, nullptr);
+            for (std::size_t i = 0; i + 1 < page.order.size(); ++i) {
+                const bool button = qobject_cast<QAbstractButton*>(widget(profile, page.order[i].c_str())) &&
+                                    !qobject_cast<QCheckBox*>(widget(profile, page.order[i].c_str()));
+                QTest::keyClick(window, enter ? (button ? Qt::Key_Down : Qt::Key_Return) : Qt::Key_Tab);
+            }
+            ASSERT_TRUE(qttest::Settle());
+            QObject::disconnect(conn);
+            EXPECT_EQ(seen, page.order);
+            EXPECT_TRUE(hasKeyboard(widget(profile, page.order.back().c_str())));
+            EXPECT_TRUE(screen().MessageBoxes().empty());
+            EXPECT_EQ(screen().Find("BrowsePlanName"), 0u);
+        }
+    }
+}
+
 }  // namespace
