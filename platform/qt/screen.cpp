@@ -150,6 +150,11 @@ void Screen::OpenWindow(wnd::WindowId id, int thread, const wnd::WindowState& st
         mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
         if (!state.wallpaper.empty()) ShowWallpaper(*mdi, Wallpaper(state.wallpaper));
         frame->setCentralWidget(mdi);
+        // The MDI area watches every key for its Ctrl+Tab round of windows: the presenter's own
+        // filter goes before it again, so a tabbed window turns its pages with those keys and keys
+        // held for a busy window are held from the area too.
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
         connect(mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
             if (!sub) return;
             for (auto& [wid, w] : views_)
@@ -635,12 +640,14 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
     if (dying_) return false;
     if (KeysWithNoActiveWindow(watched, event)) return true;
     if (HoldBack(watched, event)) return true;
+    if (ControlKeyOfPages(watched, event)) return true;
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
         auto [v, n] = Locate(watched);
         if (!v || !watched->isWidgetType()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (HandleKey(*v, n, key->key(), key->modifiers(), type == QEvent::ShortcutOverride) ||
+            PageKey(*v, key->key(), key->modifiers(), type == QEvent::ShortcutOverride) ||
             WindowKey(*v, key->key(), key->modifiers(), type == QEvent::ShortcutOverride)) {
             event->accept();
             return true;
@@ -678,6 +685,7 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
         if (button->isEnabled()) button->click();
         return true;
     }
+    if (type == QEvent::Wheel && WheelOverControl(watched, event)) return true;
     if (type == QEvent::Wheel || type == QEvent::MouseButtonRelease) {
         auto [v, n] = Locate(watched);
         if (!v || !v->cs(n) || v->cs(n)->kind != ControlKind::List) return false;

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -41,6 +42,13 @@
 
 namespace {
 
+// Whatever window has the keyboard now gets the key, as the windowing system sends it.
+void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWindow* focused = QGuiApplication::focusWindow();
+    ASSERT_NE(focused, nullptr) << "no window has the keyboard";
+    QTest::keyClick(focused, k, mods);
+}
+
 // Where a control's typed keys go.
 QWidget* typingTarget(QWidget* w) {
     if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) return combo->lineEdit();
@@ -67,10 +75,8 @@ protected:
             rt::assign(data::PRE.PERSONSNAME, "Mother");
             rt::assignC(data::PRE.PRINTKEY, n);
         });
-        testing_support::SeedRecords(&data::DrugNamesFile, drugs, [](const std::string& n) {
-            rt::assign(data::DRU.DRUGNAMEASPRESCRIBED, n);
-            rt::assign(data::DRU.GENERICNAME, "Generic " + n);
-        });
+        testing_support::SeedRecords(&data::DrugNamesFile, drugs,
+                                     [](const std::string& n) { rt::assign(data::DRU.DRUGNAMEASPRESCRIBED, n); });
         testing_support::SeedRecords(&data::DoctorsFile, {"Dr. Brown", "Dr. Grey"},
                                      [](const std::string& n) { rt::assign(data::DOC.DOCTORSNAME, n); });
         testing_support::SeedRecords(&data::PersonsNameFile, {"Mother"}, [](const std::string& n) {
@@ -248,6 +254,95 @@ TEST_F(QtKeyboardKept, TabAndEnterGoThroughTheProfilesRowsRowByRow) {
             EXPECT_EQ(screen().Find("BrowsePlanName"), 0u);
         }
     }
+}
+
+// Ctrl+Tab and Ctrl+PgDn turn the profile to its next page, Ctrl+Shift+Tab and Ctrl+PgUp to the
+// previous one, round all ten, the keyboard on each page's first control; Ctrl+F6 still moves to
+// another window, and in a window without pages of controls Ctrl+Tab does too.
+TEST_F(QtKeyboardKept, CtrlTabAndCtrlPageKeysTurnTheProfilesPages) {
+    const wnd::WindowId profile = OpenProfile();
+    ASSERT_NE(profile, 0u);
+    QTabWidget* tabs = sheet(profile);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 10);
+    const std::vector<std::string> firsts = {
+        "?PER:LASTNAME",     "?PER:PRIMARYCONTACTNAME", "?PER:ALZHEIMERSDISEASE", "?PER:DEFIBRILLATOR",
+        "?PER:FOODALLERGY1", "?PER:OTHERCONDITIONS",    "?PER:IMM1",              "?PER:DRVISITNAME1",
+        "?LIST",             "?LIST:2"};
+    QLineEdit* lastName = qobject_cast<QLineEdit*>(widget(profile, "?PER:LASTNAME"));
+    ASSERT_NE(lastName, nullptr);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int step;
+    } cases[] = {{Qt::Key_Tab, Qt::ControlModifier, 1},
+                 {Qt::Key_PageDown, Qt::ControlModifier, 1},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+                 {Qt::Key_PageUp, Qt::ControlModifier, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
+        tabs->setCurrentIndex(0);
+        QTest::mouseClick(lastName, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        ASSERT_TRUE(qttest::Settle());
+        key(c.key, c.mods);
+        ASSERT_TRUE(qttest::Settle());
+        const int next = (10 + c.step) % 10;
+        EXPECT_EQ(tabs->currentIndex(), next);
+        EXPECT_TRUE(hasKeyboard(widget(profile, firsts[static_cast<std::size_t>(next)].c_str())))
+            << "on " << firsts[static_cast<std::size_t>(next)];
+        // Round the other nine and back, typed at once.
+        QWindow* window = QGuiApplication::focusWindow();
+        ASSERT_NE(window, nullptr);
+        for (int i = 0; i < 10; ++i) QTest::keyClick(window, c.key, c.mods);
+        ASSERT_TRUE(qttest::Settle());
+        EXPECT_EQ(tabs->currentIndex(), next);
+        EXPECT_TRUE(hasKeyboard(widget(profile, firsts[static_cast<std::size_t>(next)].c_str())));
+        EXPECT_EQ(mdi()->activeSubWindow(), sub(profile)) << "no other window came forward";
+    }
+    // Between windows: Ctrl+F6 from the profile, Ctrl+Tab from a list whose tabs hold no controls.
+    const wnd::WindowId list = FromMenu("?BROWSEPRESCRIPTS", "BrowsePrescripts");
+    ASSERT_NE(list, 0u);
+    mdi()->setActiveSubWindow(sub(profile));
+    ASSERT_TRUE(qttest::Settle());
+    const int page = tabs->currentIndex();
+    key(Qt::Key_F6, Qt::ControlModifier);
+    ASSERT_TRUE(qttest::Settle());
+    EXPECT_EQ(mdi()->activeSubWindow(), sub(list));
+    EXPECT_EQ(tabs->currentIndex(), page);
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(qttest::Settle());
+    EXPECT_EQ(mdi()->activeSubWindow(), sub(profile));
+}
+
+// The wheel over a drop list that does not have the keyboard changes nothing: the choice stays,
+// the form has nothing to ask about, and the keyboard stays where it was.
+TEST_F(QtKeyboardKept, TheWheelOverAnUnfocusedDropListChangesNothing) {
+    const wnd::WindowId list = FromMenu("?BROWSEPRESCRIPTS", "BrowsePrescripts");
+    ASSERT_NE(list, 0u);
+    Press(list, "?CHANGE:4");
+    const wnd::WindowId form = screen().Find("UpdatePrescripts");
+    ASSERT_NE(form, 0u);
+    auto* doctor = qobject_cast<QComboBox*>(widget(form, "?DOC:DOCTORSNAME"));
+    ASSERT_NE(doctor, nullptr);
+    ASSERT_EQ(doctor->currentText().toStdString(), "Dr. Brown");
+    QWidget* rx = widget(form, "?PRE:RXNUMBER");
+    QTest::mouseClick(rx, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    ASSERT_TRUE(qttest::Settle());
+    // Where the entry, which takes no wheel, passes it on.
+    QWidget* under = doctor;
+    const QPointF at(under->width() / 2.0, under->height() / 2.0);
+    for (const int delta : {-120, -120, 120, -240}) {
+        QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(under, &wheel);
+    }
+    ASSERT_TRUE(qttest::Settle());
+    EXPECT_EQ(doctor->currentText().toStdString(), "Dr. Brown");
+    EXPECT_TRUE(hasKeyboard(rx));
+    // Nothing changed: Cancel closes the form without asking.
+    Press(form, "?CANCEL");
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(screen().Find("UpdatePrescripts"), 0u);
 }
 
 }  // namespace
