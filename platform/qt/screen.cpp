@@ -451,9 +451,16 @@ void Screen::ShowMessageOf(const View& v, int n) {
         return;
     }
     // One line: the bar would show a message only up to its first line break.
-    QString text = q(c->message);
-    text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace('\n', ' ').replace('\r', ' ').replace('|', ' ');
-    frame_->statusBar()->showMessage(text.simplified());
+    const auto oneLine = [](const std::string& s) {
+        QString text = q(s);
+        text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace('\n', ' ').replace('\r', ' ').replace('|', ' ');
+        return text.simplified();
+    };
+    QString text = oneLine(c->message);
+    // A message that is only the first line of the control's tip (as the layouts store a tip of
+    // several lines) shows the whole tip.
+    if (const QString tip = oneLine(c->tip); tip.size() > text.size() && tip.startsWith(text)) text = tip;
+    frame_->statusBar()->showMessage(text);
 }
 
 void Screen::SetFocus(wnd::WindowId id, int n) {
@@ -478,7 +485,13 @@ void Screen::LeaveBeforeClose(View& v, int n) {
 }
 
 void Screen::MoveFocus(View& v, int n, bool applyToWidget) {
-    if (n == 0 || n == v.state.focus) return;
+    if (n == 0) return;
+    if (n == v.state.focus) {
+        // The keyboard came back to the window's own control (another window was active): the
+        // status bar shows that control's message again.
+        if (!applyToWidget) ShowMessageOf(v, n);
+        return;
+    }
     for (wnd::InputEvent& e : v.MoveFocus(n)) Deliver(v, std::move(e));
     if (applyToWidget) FocusWidget(v, n);
     else ShowMessageOf(v, n);
@@ -732,8 +745,11 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::WindowActivate) {
         // A box minimised on its own comes back once the program is in use again.
         if (watched == frame_ && !dying_) QTimer::singleShot(0, this, [this] { RestoreBoxes(false); });
-        // MDI children report their activation through the MDI area; top-level windows here.
+        // MDI children report their activation through the MDI area; top-level windows here. (An
+        // MDI child hears of its frame's activation too: a list waiting for its form is not
+        // activated by a box over another window closing.)
         auto [v, n] = Locate(watched);
+        if (v && n == 0 && watched == v->root && !v->root->isWindow()) return false;
         if (v && n == 0 && watched == v->root && waiting_.Waits(v->id)) {
             Redirect(v->id);  // a form whose preview is open, the frame under the start-up reminders
             return false;

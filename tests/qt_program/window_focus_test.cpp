@@ -38,6 +38,7 @@
 #include "platform/runtime/fixed_string.h"
 #include "qt/qt_test_support.h"
 #include "qt_program/running_program.h"
+#include "shell/procedure_services.h"
 #include "support/seed_records.h"
 
 namespace {
@@ -343,6 +344,67 @@ TEST_F(QtKeyboardKept, TheWheelOverAnUnfocusedDropListChangesNothing) {
     Press(form, "?CANCEL");
     EXPECT_TRUE(messages_.shown().empty());
     EXPECT_EQ(screen().Find("UpdatePrescripts"), 0u);
+}
+
+// The status bar follows the window and control that have the keyboard: Ctrl+F6 from one list to
+// another shows the other's message at once, and a control's tip of several lines shows whole.
+TEST_F(QtKeyboardKept, TheStatusBarFollowsTheKeyboardAndShowsATipWhole) {
+    const wnd::WindowId prescriptions = FromMenu("?BROWSEPRESCRIPTS", "BrowsePrescripts");
+    const wnd::WindowId people = FromMenu("?PRESCRIPTIONSADDUPDATEORCHANGEPEOPLE", "BrowsePerson");
+    ASSERT_NE(prescriptions, 0u);
+    ASSERT_NE(people, 0u);
+    QStatusBar* bar = screen().Frame()->statusBar();
+    const std::string rxList = "Browsing the Prescripts file", peopleList = "Browsing the PersonsName file";
+    ASSERT_EQ(mdi()->activeSubWindow(), sub(people));
+    ASSERT_EQ(bar->currentMessage().toStdString(), peopleList);
+    for (const std::string& expected : {rxList, peopleList, rxList}) {
+        key(Qt::Key_F6, Qt::ControlModifier);
+        ASSERT_TRUE(qttest::Settle());
+        EXPECT_EQ(bar->currentMessage().toStdString(), expected);
+    }
+    key(Qt::Key_Down);
+    ASSERT_TRUE(qttest::Settle());
+    EXPECT_EQ(bar->currentMessage().toStdString(), rxList);
+    // Rx Number's tip has two lines; its message stops at the first line's end.
+    Press(prescriptions, "?CHANGE:4");
+    const wnd::WindowId form = screen().Find("UpdatePrescripts");
+    ASSERT_NE(form, 0u);
+    QWidget* rx = widget(form, "?PRE:RXNUMBER");
+    QTest::mouseClick(rx, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    ASSERT_TRUE(qttest::Settle());
+    EXPECT_EQ(bar->currentMessage().toStdString(),
+              "Enter the prescription number for this drug. It usually changes each time you order the prescription.");
+}
+
+// A list opened from a form's "..." button asks before it deletes; answered either way, the list
+// keeps the front and the keyboard, and its form stays behind it.
+TEST_F(QtKeyboardKept, AListKeepsTheFrontOnceItsDeleteQuestionIsAnswered) {
+    shell::ShowMessagesInWindows();  // the questions in boxes of their own, as the program shows them
+    const wnd::WindowId list = FromMenu("?BROWSEPRESCRIPTS", "BrowsePrescripts");
+    ASSERT_NE(list, 0u);
+    Press(list, "?CHANGE:4");
+    const wnd::WindowId form = screen().Find("UpdatePrescripts");
+    ASSERT_NE(form, 0u);
+    Press(form, "?BUTTON4:2");
+    const wnd::WindowId doctors = screen().Find("BrowseDoctors");
+    ASSERT_NE(doctors, 0u);
+    ASSERT_EQ(mdi()->activeSubWindow(), sub(doctors));
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+        QTest::mouseClick(widget(doctors, "?BROWSE:1"), Qt::LeftButton, Qt::NoModifier, QPoint(10, 8));
+        ASSERT_TRUE(qttest::Settle());
+        Press(doctors, "?DELETE:4");
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !screen().MessageBoxes().empty(); }, qttest::kWaitMs));
+        QMessageBox* box = screen().MessageBoxes().front();
+        ASSERT_NE(box->button(answer), nullptr);
+        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+        ASSERT_TRUE(qttest::Settle());
+        ASSERT_TRUE(screen().MessageBoxes().empty());
+        EXPECT_EQ(mdi()->activeSubWindow(), sub(doctors));
+        EXPECT_EQ(mdi()->subWindowList(QMdiArea::StackingOrder).back(), sub(doctors)) << "the list stands in front";
+        EXPECT_TRUE(hasKeyboard(sub(doctors)));
+        EXPECT_EQ(screen().Frame()->statusBar()->currentMessage().toStdString(), "Browsing the Doctors file");
+    }
 }
 
 }  // namespace
