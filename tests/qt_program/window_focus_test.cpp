@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -405,6 +407,28 @@ TEST_F(QtKeyboardKept, AListKeepsTheFrontOnceItsDeleteQuestionIsAnswered) {
         EXPECT_TRUE(hasKeyboard(sub(doctors)));
         EXPECT_EQ(screen().Frame()->statusBar()->currentMessage().toStdString(), "Browsing the Doctors file");
     }
+}
+
+// One click on a form's maximise box maximises it, the first click as any other.
+TEST_F(QtKeyboardKept, OneClickOnTheMaximiseBoxMaximises) {
+    const wnd::WindowId profile = OpenProfile();
+    ASSERT_NE(profile, 0u);
+    QMdiSubWindow* form = sub(profile);
+    QLineEdit* lastName = qobject_cast<QLineEdit*>(widget(profile, "?PER:LASTNAME"));
+    ASSERT_TRUE(hasKeyboard(lastName));
+    QStyleOptionTitleBar bar;
+    bar.initFrom(form);
+    bar.subControls = QStyle::SC_All;
+    bar.titleBarFlags = form->windowFlags();
+    bar.titleBarState = static_cast<int>(form->windowState());
+    bar.rect = QRect(0, 0, form->width(), form->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, form));
+    const QRect box = form->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarMaxButton, form);
+    ASSERT_FALSE(box.isEmpty());
+    QTest::mouseMove(form, box.center());
+    QTest::mouseClick(form, Qt::LeftButton, Qt::NoModifier, box.center());
+    ASSERT_TRUE(qttest::Settle());
+    EXPECT_TRUE(form->isMaximized());
+    EXPECT_TRUE(hasKeyboard(lastName));
 }
 
 }  // namespace
