@@ -331,6 +331,15 @@ TEST_F(QtKeyboardKept, TheWheelOverAnUnfocusedDropListChangesNothing) {
     QWidget* rx = widget(form, "?PRE:RXNUMBER");
     QTest::mouseClick(rx, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
     ASSERT_TRUE(qttest::Settle());
+    // Smaller than its layout, the form scrolls its controls.
+    sub(form)->resize(sub(form)->width(), sub(form)->height() / 2);
+    ASSERT_TRUE(qttest::Settle());
+    QScrollArea* surface = nullptr;
+    for (QWidget* p = doctor->parentWidget(); p && !surface; p = p->parentWidget()) surface = qobject_cast<QScrollArea*>(p);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_GT(surface->verticalScrollBar()->maximum(), 0);
+    surface->verticalScrollBar()->setValue(surface->verticalScrollBar()->maximum() / 2);
+    const int scrolled = surface->verticalScrollBar()->value();
     // Where the entry, which takes no wheel, passes it on.
     QWidget* under = doctor;
     const QPointF at(under->width() / 2.0, under->height() / 2.0);
@@ -341,6 +350,7 @@ TEST_F(QtKeyboardKept, TheWheelOverAnUnfocusedDropListChangesNothing) {
     }
     ASSERT_TRUE(qttest::Settle());
     EXPECT_EQ(doctor->currentText().toStdString(), "Dr. Brown");
+    EXPECT_NE(surface->verticalScrollBar()->value(), scrolled) << "the form scrolled";
     EXPECT_TRUE(hasKeyboard(rx));
     // Nothing changed: Cancel closes the form without asking.
     Press(form, "?CANCEL");
