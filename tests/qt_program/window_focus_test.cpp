@@ -152,13 +152,20 @@ TEST_F(QtKeyboardKept, MaximiseAndRestoreLeaveAHalfTypedLookupAsItWas) {
         ASSERT_EQ(edit->selectedText().size(), c.selected);
         const int caret = edit->cursorPosition();
         const QString filled = generic->text();  // what the completion filled in, if anything
-        for (int cycle = 0; cycle < 3; ++cycle) {
-            for (const bool maximise : {true, false}) {
-                SCOPED_TRACE(maximise ? "maximised" : "restored");
-                if (maximise) sub(form)->showMaximized();
+        // The form maximised and restored, then the frame (with the form maximised in it, then not).
+        for (int cycle = 0; cycle < 4; ++cycle) {
+            QWidget* window = cycle < 2 ? static_cast<QWidget*>(sub(form)) : screen().Frame();
+            if (cycle >= 2) {
+                if (cycle == 2) sub(form)->showMaximized();
                 else sub(form)->showNormal();
                 ASSERT_TRUE(qttest::Settle());
-                EXPECT_EQ(sub(form)->isMaximized(), maximise);
+            }
+            for (const bool maximise : {true, false}) {
+                SCOPED_TRACE(std::string(cycle < 2 ? "form " : "frame ") + (maximise ? "maximised" : "restored"));
+                if (maximise) window->showMaximized();
+                else window->showNormal();
+                ASSERT_TRUE(qttest::Settle());
+                EXPECT_EQ(window->isMaximized(), maximise);
                 EXPECT_EQ(screen().Find("UpdateDrugNames"), 0u) << "no drug form opened";
                 EXPECT_TRUE(screen().MessageBoxes().empty());
                 EXPECT_TRUE(hasKeyboard(drug)) << "the lookup keeps the keyboard";
