@@ -56,12 +56,9 @@ bool Screen::PageKey(View& v, int qtKey, Qt::KeyboardModifiers mods, bool isOver
     // every desktop; in a window without pages Ctrl+Tab is left to the MDI area's window round.
     if ((mods & ~Qt::KeypadModifier & ~Qt::ShiftModifier) != Qt::ControlModifier) return false;
     const bool shift = mods & Qt::ShiftModifier;
-    bool forward = true;
-    if (qtKey == Qt::Key_Tab && !shift) forward = true;
-    else if (qtKey == Qt::Key_Backtab || (qtKey == Qt::Key_Tab && shift)) forward = false;
-    else if (qtKey == Qt::Key_PageDown && !shift) forward = true;
-    else if (qtKey == Qt::Key_PageUp && !shift) forward = false;
-    else return false;
+    const bool tab = qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab;  // Qt makes Shift+Tab Backtab
+    if (!tab && (shift || (qtKey != Qt::Key_PageDown && qtKey != Qt::Key_PageUp))) return false;
+    const bool forward = tab ? !shift && qtKey == Qt::Key_Tab : qtKey == Qt::Key_PageDown;
     const int sheet = PagedSheet(v);
     auto* tabs = v.cv(sheet) ? qobject_cast<QTabWidget*>(v.cv(sheet)->widget.data()) : nullptr;
     if (!tabs || !v.usable) return false;
