@@ -4,6 +4,9 @@ namespace qtp {
 
 BodyScroll::BodyScroll(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
+    // The surface is no control: were it to take the keyboard (as Qt hands a maximised or restored
+    // child's focus to its first focusable part), the control the user was typing in would be left.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);  // the surface fills the view, and never shrinks below its least size
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -155,6 +155,11 @@ void Screen::OpenWindow(wnd::WindowId id, int thread, const wnd::WindowState& st
         mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
         if (!state.wallpaper.empty()) ShowWallpaper(*mdi, Wallpaper(state.wallpaper));
         frame->setCentralWidget(mdi);
+        // The MDI area watches every key for its Ctrl+Tab round of windows: the presenter's own
+        // filter goes before it again, so a tabbed window turns its pages with those keys and keys
+        // held for a busy window are held from the area too.
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
         connect(mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
             if (!sub) return;
             for (auto& [wid, w] : views_)
@@ -476,9 +481,16 @@ void Screen::ShowMessageOf(const View& v, int n) {
         return;
     }
     // One line: the bar would show a message only up to its first line break.
-    QString text = q(c->message);
-    text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace('\n', ' ').replace('\r', ' ').replace('|', ' ');
-    frame_->statusBar()->showMessage(text.simplified());
+    const auto oneLine = [](const std::string& s) {
+        QString text = q(s);
+        text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace('\n', ' ').replace('\r', ' ').replace('|', ' ');
+        return text.simplified();
+    };
+    QString text = oneLine(c->message);
+    // A message that is only the first line of the control's tip (as the layouts store a tip of
+    // several lines) shows the whole tip.
+    if (const QString tip = oneLine(c->tip); tip.size() > text.size() && tip.startsWith(text)) text = tip;
+    frame_->statusBar()->showMessage(text);
 }
 
 void Screen::SetFocus(wnd::WindowId id, int n) {
@@ -503,14 +515,20 @@ void Screen::LeaveBeforeClose(View& v, int n) {
 }
 
 void Screen::MoveFocus(View& v, int n, bool applyToWidget) {
-    if (n == 0 || n == v.state.focus) return;
+    if (n == 0) return;
+    if (n == v.state.focus) {
+        // The keyboard came back to the window's own control (another window was active): the
+        // status bar shows that control's message again.
+        if (!applyToWidget) ShowMessageOf(v, n);
+        return;
+    }
     for (wnd::InputEvent& e : v.MoveFocus(n)) Deliver(v, std::move(e));
     if (applyToWidget) FocusWidget(v, n);
     else ShowMessageOf(v, n);
 }
 
 void Screen::OnFocusChanged(QWidget* now) {
-    if (dying_ || !now) return;
+    if (dying_ || !now || reshaping_) return;
     auto [v, n] = Locate(now);
     if (!v || v->quiet || !v->cs(n) || !wnd::TakesFocus(v->cs(n)->kind)) return;
     MoveFocus(*v, n, false);
@@ -665,6 +683,7 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
     if (dying_) return false;
     if (KeysWithNoActiveWindow(watched, event)) return true;
     if (HoldBack(watched, event)) return true;
+    if (ControlKeyOfPages(watched, event)) return true;
     const QEvent::Type type = event->type();
     if (type == QEvent::Move && watched == frame_ && !frameFitted_) {
         // Once a window manager has decorated the frame (it moves it into its decorations), its
@@ -683,6 +702,7 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
         if (!v || !watched->isWidgetType()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (HandleKey(*v, n, key->key(), key->modifiers(), type == QEvent::ShortcutOverride) ||
+            PageKey(*v, key->key(), key->modifiers(), type == QEvent::ShortcutOverride) ||
             WindowKey(*v, key->key(), key->modifiers(), type == QEvent::ShortcutOverride)) {
             event->accept();
             return true;
@@ -720,6 +740,7 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
         if (button->isEnabled()) button->click();
         return true;
     }
+    if (type == QEvent::Wheel && WheelOverControl(watched, event)) return true;
     if (type == QEvent::Wheel || type == QEvent::MouseButtonRelease) {
         auto [v, n] = Locate(watched);
         if (!v || !v->cs(n) || v->cs(n)->kind != ControlKind::List) return false;
@@ -753,6 +774,8 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type == QEvent::WindowStateChange) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched))
+            KeepKeyboardThrough(*sub, static_cast<QWindowStateChangeEvent*>(event)->oldState());
         // A window manager minimises a transient window with its owner, and restores them
         // together: the keyboard goes back to a box still waiting for its answer, not to the
         // frame it stands over.
@@ -770,8 +793,11 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
         if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) lastActive_ = w;
         // A box minimised on its own comes back once the program is in use again.
         if (watched == frame_ && !dying_) QTimer::singleShot(0, this, [this] { RestoreBoxes(false); });
-        // MDI children report their activation through the MDI area; top-level windows here.
+        // MDI children report their activation through the MDI area; top-level windows here. (An
+        // MDI child hears of its frame's activation too: a list waiting for its form is not
+        // activated by a box over another window closing.)
         auto [v, n] = Locate(watched);
+        if (v && n == 0 && watched == v->root && !v->root->isWindow()) return false;
         if (v && n == 0 && watched == v->root && waiting_.Waits(v->id)) {
             Redirect(v->id);  // a form whose preview is open, the frame under the start-up reminders
             return false;
@@ -834,6 +860,43 @@ void Screen::CloseWindow(wnd::WindowId id) {
             if (hadKeys && back && !dying_) BringForward(back);
         }
     }
+}
+
+void Screen::KeepKeyboardThrough(QMdiSubWindow& sub, Qt::WindowStates old) {
+    // Qt hides and shows a child it maximises or restores, and hands the keyboard on meanwhile (to
+    // the next control, or the first of the child's focus chain): none of that is the user's. The
+    // moves are not reported, and the control that had the keyboard takes it back, its text and
+    // selection as they were, once the change is over.
+    constexpr Qt::WindowStates kShape = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    if ((old & kShape) == (sub.windowState() & kShape)) return;  // only its activation changed
+    const auto [v, n] = Locate(&sub);
+    if (!v || v->root != &sub || v->closing) return;
+    if (v->reshaping++ == 0) {
+        QWidget* had = QApplication::focusWidget();
+        v->kept = {};
+        if (had && sub.isAncestorOf(had)) {
+            v->kept.widget = had;
+            if (QLineEdit* edit = LineEditOf(had))
+                v->kept = {had, edit->cursorPosition(), edit->selectionStart(), static_cast<int>(edit->selectedText().size())};
+        }
+    }
+    ++reshaping_;
+    QTimer::singleShot(0, this, [this, id = v->id] {
+        --reshaping_;
+        View* w = view(id);
+        if (!w || --w->reshaping > 0) return;
+        const View::KeptFocus kept = std::exchange(w->kept, {});
+        QWidget* had = kept.widget;
+        if (w->closing || !had || !had->isVisible() || !w->root || w->root->isMinimized()) return;
+        if (mdi_ && mdi_->activeSubWindow() != w->root) return;
+        Quiet quiet(w->quiet);
+        had->setFocus(Qt::OtherFocusReason);
+        if (QLineEdit* line = LineEditOf(had)) {
+            if (kept.length > 0 && kept.caret == kept.from) line->setSelection(kept.from + kept.length, -kept.length);
+            else if (kept.length > 0) line->setSelection(kept.from, kept.length);
+            else line->setCursorPosition(kept.caret);
+        }
+    });
 }
 
 bool Screen::KeysWithNoActiveWindow(QObject* watched, QEvent* event) {

@@ -147,6 +147,17 @@ private:
     bool HandleKey(View& v, int number, int qtKey, Qt::KeyboardModifiers mods, bool isOverride);
     // The desktop's window keys: Ctrl+F6 / Ctrl+Shift+F6 the next / previous window, Ctrl+F4 the close box.
     bool WindowKey(View& v, int qtKey, Qt::KeyboardModifiers mods, bool isOverride);
+    // A tabbed window's page keys: Ctrl+Tab / Ctrl+PgDn the next page, Ctrl+Shift+Tab / Ctrl+PgUp
+    // the previous one (screen_pages.cpp).
+    bool PageKey(View& v, int qtKey, Qt::KeyboardModifiers mods, bool isOverride);
+    // The sheet those keys turn: the one whose page has the keyboard, else the window's sheet of
+    // several pages of controls; 0 none.
+    int PagedSheet(const View& v) const;
+    void TurnPage(View& v, int sheet, bool forward);
+    // Ctrl alone, pressed or let go in such a window: kept from the MDI area's round of windows.
+    bool ControlKeyOfPages(QObject* watched, QEvent* event);
+    // The wheel over a control that changes with it and has no keyboard scrolls the form instead.
+    bool WheelOverControl(QObject* watched, QEvent* event);
     // Ctrl+F6's step: the next (or previous) MDI child that takes the keyboard itself.
     void StepWindow(bool forward);
     // The control of the window an Alt-letter acts on (0 none), and acting on it.
@@ -177,6 +188,8 @@ private:
 
     // A window that waits was activated: what it waits for comes forward once the activation is over.
     void Redirect(wnd::WindowId id);
+    // A child being maximised, restored or minimised: the keyboard stays with the control that has it.
+    void KeepKeyboardThrough(QMdiSubWindow& sub, Qt::WindowStates old);
     // A key the window system sends while Qt holds no window active makes its window active.
     bool KeysWithNoActiveWindow(QObject* watched, QEvent* event);
     // A message box comes forward with the keyboard, restored if a window manager minimised it.
@@ -206,6 +219,7 @@ private:
     QPointer<QWidget> lastActive_;  // the top-level window the user was last in
     bool frameFitted_ = false;      // the frame was fitted to the screen with its decorations
     bool dying_ = false;
+    int reshaping_ = 0;  // window-state changes under way: focus moves meanwhile are Qt's, not the user's
     wnd::InputHold hold_;
     // Key presses and clicks held, in order: a key goes where the keyboard is when let go, a click
     // to the widget it was made on.

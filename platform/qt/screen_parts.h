@@ -107,6 +107,14 @@ struct Screen::View : wnd::InputMirror {
     QSize leastSize;  // the body's least size in pixels, without the sheets' further rows of tabs
     QSize designedUnits;  // the window's designed size in dialog units
     int designedExtra = 0;  // what the sheets' further rows of tabs add at the designed size (pixels)
+    // While its window state changes (maximised, restored): the widget that had the keyboard, and
+    // its entry's caret and selection.
+    struct KeptFocus {
+        QPointer<QWidget> widget;
+        int caret = 0, from = -1, length = 0;
+    };
+    int reshaping = 0;
+    KeptFocus kept;
 
     int px(int x) const { return units.ToPixelsX(x); }
     int py(int y) const { return units.ToPixelsY(y); }

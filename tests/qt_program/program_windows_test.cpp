@@ -136,11 +136,13 @@ TEST_F(QtProgramWindows, AfterThePreviewClosesTheFormIsInFrontAndTakesKeys) {
 TEST_F(QtProgramWindows, CtrlTabAndTheWindowMenuNeverPutTheListOverItsForm) {
     OpenListAndForm();
     for (int round = 1; round <= 2; ++round) {
+        // In the form Ctrl+Tab turns its two pages: twice is back on the first, on the drug name.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
         ASSERT_TRUE(qttest::Settle());
         ExpectFormInFront("Ctrl+Tab");
-        ExpectDrugNameTakesKeys();
     }
+    ExpectDrugNameTakesKeys();
     // The Window menu's entry for the list.
     mdi()->setActiveSubWindow(sub(list_));
     ASSERT_TRUE(qttest::Settle());

@@ -346,7 +346,8 @@ TEST_F(QtWindowKeys, CtrlF6AndCtrlShiftF6GoRoundTheWindows) {
         return to;
     };
     const Qt::KeyboardModifiers next = Qt::ControlModifier, previous = Qt::ControlModifier | Qt::ShiftModifier;
-    // Two windows: every key goes to the other one, Ctrl+Tab too.
+    // Two windows: every key goes to the other one, Ctrl+Tab too where it turns no pages (the
+    // form's it turns).
     struct Step {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
@@ -354,6 +355,7 @@ TEST_F(QtWindowKeys, CtrlF6AndCtrlShiftF6GoRoundTheWindows) {
     for (const Step& s : steps) {
         SCOPED_TRACE(keyName(s.key, s.mods));
         for (const wnd::WindowId from : {form, people}) {
+            if (s.key == Qt::Key_Tab && from == form) continue;
             activate(from);
             EXPECT_EQ(press(s.key, s.mods), from == form ? people : form);
         }

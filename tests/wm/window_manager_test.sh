@@ -315,6 +315,29 @@ else
   fail "the form's calendar opens"
 fi
 
+# --- One click on a caption button acts, also the first after a preview closed ---------------------
+# The form and its list tiled side by side, the form (the active one) on the left: its title bar's
+# maximise box stands a little left of the half's right edge. A maximised child names itself in the
+# frame's title, and its restore box stands in the frame's menu bar, at the right.
+client() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} END {print x, y, w}'; }
+child_maximised() { xdotool getwindowname "$frame" | grep -q ' - \[.*\]$'; }
+if [ -z "$(window_named '^Date Filled')" ]; then
+  xdotool key --clearmodifiers alt+w i
+  sleep 0.5
+  read -r cx cy cw < <(client "$frame")
+  xdotool mousemove $((cx + cw / 2 - 35)) $((cy + 30)) click 1
+  check "one click on the form's maximise box maximises it" wait_until 5 child_maximised
+  xdotool key --clearmodifiers alt+p
+  if wait_window '^Report Preview' >/dev/null; then
+    xdotool key --clearmodifiers Escape
+    check "Escape closes the form's preview" wait_until 10 gone '^Report Preview'
+    xdotool mousemove $((cx + cw - 32)) $((cy + 9)) click 1
+    check "the first click after the preview closed restores the form" wait_until 5 sh -c "! xdotool getwindowname $frame | grep -q ' - \\['"
+  else
+    fail "the form's Print opens its preview"
+  fi
+fi
+
 elapsed=$((($(date +%s%N) - started) / 1000000))
 echo "$checks checks, $failures failed, in $elapsed ms"
 [ "$failures" -eq 0 ]
