@@ -446,7 +446,8 @@ TEST_F(PeopleTest, TabLeadsFromTheLastControlOfEachPageToTheFirstOfTheNext) {
         {"?PER:MARITALSTATUS:RADIO5", "?PER:PRIMARYCONTACTNAME"}, {"?PER:GROUPPLANNUMBER", "?PER:ALZHEIMERSDISEASE"},
         {"?PER:SEIZUREDISORDER:2", "?PER:DEFIBRILLATOR"},         {"?PER:OTHER", "?PER:FOODALLERGY1"},
         {"?PER:DRUGALLERGY5", "?PER:OTHERCONDITIONS"},            {"?PER:OTHERALLERGY5", "?PER:IMM1"},
-        {"?PER:IMMDATE10", "?PER:DRVISITNAME1"},                  {"?BUTTON5", "?LIST"},
+        {"?PER:IMMDATE10", "?BUTTON6"},                           {"?BUTTON6", "?PER:DRVISITNAME1"},
+        {"?BUTTON5", "?LIST"},
         {"?BUTTON12", "?LIST:2"},                                 {"?BUTTON16", "?PRINT"},
     };
     for (const auto& [from, to] : pairs) {

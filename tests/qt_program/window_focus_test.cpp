@@ -219,7 +219,7 @@ TEST_F(QtKeyboardKept, TabAndEnterGoThroughTheProfilesRowsRowByRow) {
     std::vector<std::string> allergies = numbered({"?PER:FOODALLERGY", "?PER:DRUGALLERGY"}, 5);
     allergies.push_back("?PER:OTHERCONDITIONS");
     std::vector<std::string> immunisations = numbered({"?PER:IMM", "?PER:IMMDATE"}, 10);
-    immunisations.push_back("?PER:DRVISITNAME1");
+    immunisations.insert(immunisations.end(), {"?BUTTON6", "?PER:DRVISITNAME1"});
     std::vector<std::string> visits = numbered({"?PER:DRVISITNAME", "?PER:DRVISITDATE", "?PER:DRVISITPURPOSE"}, 10);
     visits.insert(visits.end(), {"?BUTTON8", "?BUTTON5", "?LIST"});
     struct Page {
