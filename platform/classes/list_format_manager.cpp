@@ -56,12 +56,16 @@ bool ListFormatManager::open() {
             }
             continue;
         }
-        // No write access (a read-only folder): the stored layouts still apply; the table's own
-        // read-only message tells the user, and a layout that cannot be saved says why.
-        // A newer file says so, once, as the tables' files do.
+        // No write access (the file or its folder is read-only, or the file is newer): the stored
+        // layouts still apply. The user is told once for the file, as for the tables' files, not at
+        // every list that opens; a layout that cannot be saved later says nothing more.
         if (e == files::kAccessDenied) {
-            if (file_->lastErrorIsNewerFile() && FirstReadOnlyNotice(file_->path())) tell(file_->lastErrorCause());
+            const std::string why = file_->lastErrorIsNewerFile()
+                                        ? file_->lastErrorCause()
+                                        : "Could not get write access to " + file_->path() +
+                                              " so trying read-only.|The list layouts apply, but changes to them are not kept.";
             if (file_->open(files::OpenMode::ReadOnly) == 0) {
+                if (FirstReadOnlyNotice(file_->path())) tell(why);
                 ++uses;
                 return true;
             }
