@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/classes/locked_open.h"
 #include "platform/classes/read_only_notice.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/field_access.h"
@@ -43,7 +44,9 @@ bool ListFormatManager::open() {
         return true;
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
-        int e = file_->open(files::OpenMode::SharedReadWrite);
+        // Another program's lock is waited for once and then offered to try again, as the tables'
+        // files are; No reads the layouts.
+        int e = OpenWaitingForLock(*file_, 0, errors_, "List Format Manager");
         if (e == 0 || e == files::kFileAlreadyOpen) {
             if (e == 0) WritableAgain(file_->path());
             ++uses;
