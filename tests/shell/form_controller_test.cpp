@@ -838,10 +838,6 @@ TEST_F(Forms, DeleteWaitsForALockedFileThenOffersToTryAgain) {
     files::SetLockWaitObserver(nullptr);
 }
 
-}  // namespace
-
-namespace {
-
 // Opening a file another program holds waits once, the lock recovery time, told in the status bar,
 // then offers to try again as the writes do: Yes opens it once the other program is done; No reads
 // it, and later opens of it neither wait nor ask again while it is held, until it is written again.
