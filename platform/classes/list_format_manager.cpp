@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/classes/locked_open.h"
 #include "platform/classes/read_only_notice.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/field_access.h"
@@ -43,7 +44,9 @@ bool ListFormatManager::open() {
         return true;
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
-        int e = file_->open(files::OpenMode::SharedReadWrite);
+        // Another program's lock is waited for once and then offered to try again, as the tables'
+        // files are; No reads the layouts.
+        int e = OpenWaitingForLock(*file_, 0, errors_, "List Format Manager");
         if (e == 0 || e == files::kFileAlreadyOpen) {
             if (e == 0) WritableAgain(file_->path());
             ++uses;
@@ -56,12 +59,16 @@ bool ListFormatManager::open() {
             }
             continue;
         }
-        // No write access (a read-only folder): the stored layouts still apply; the table's own
-        // read-only message tells the user, and a layout that cannot be saved says why.
-        // A newer file says so, once, as the tables' files do.
+        // No write access (the file or its folder is read-only, or the file is newer): the stored
+        // layouts still apply. The user is told once for the file, as for the tables' files, not at
+        // every list that opens; a layout that cannot be saved later says nothing more.
         if (e == files::kAccessDenied) {
-            if (file_->lastErrorIsNewerFile() && FirstReadOnlyNotice(file_->path())) tell(file_->lastErrorCause());
+            const std::string why = file_->lastErrorIsNewerFile()
+                                        ? file_->lastErrorCause()
+                                        : "Could not get write access to " + file_->path() +
+                                              " so trying read-only.|The list layouts apply, but changes to them are not kept.";
             if (file_->open(files::OpenMode::ReadOnly) == 0) {
+                if (FirstReadOnlyNotice(file_->path())) tell(why);
                 ++uses;
                 return true;
             }

@@ -9,6 +9,7 @@ namespace {
 struct Told {
     std::mutex mutex;
     std::set<std::string> paths;
+    std::set<std::string> readWhileLocked;
 };
 
 Told& told() {
@@ -28,6 +29,19 @@ void WritableAgain(const std::string& path) {
     auto& t = told();
     std::lock_guard lock(t.mutex);
     t.paths.erase(path);
+    t.readWhileLocked.erase(path);
+}
+
+void ChoseToReadWhileLocked(const std::string& path) {
+    auto& t = told();
+    std::lock_guard lock(t.mutex);
+    t.readWhileLocked.insert(path);
+}
+
+bool ReadWhileLocked(const std::string& path) {
+    auto& t = told();
+    std::lock_guard lock(t.mutex);
+    return t.readWhileLocked.count(path) != 0;
 }
 
 }  // namespace cls

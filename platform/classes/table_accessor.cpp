@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/classes/locked_open.h"
 #include "platform/classes/read_only_notice.h"
 #include "platform/classes/table_group.h"
 #include "platform/files/provisional.h"
@@ -94,7 +95,9 @@ void TableAccessor::Close() {
 int TableAccessor::OpenFile() {
     if (!FILE) return kLevelFatal;
     if (FILE->isOpen()) return 0;
-    int e = FILE->open(files::OpenMode::SharedReadWrite);
+    // Another program's lock is waited for once, the lock recovery time, and then the user is
+    // offered to try again, as a write offers; No reads the file.
+    int e = OpenWaitingForLock(*FILE, LOCKRECOVER, ERRORS, "Access Denied");
     if ((e == files::kFileNotFound || e == files::kPathNotFound) && CREATE) {
         if (FILE->create() != 0) {
             reportFile(12);
@@ -104,19 +107,14 @@ int TableAccessor::OpenFile() {
     }
     if (e == files::kInvalidKeyFile && FILE->buildKeys() == 0) e = FILE->open(files::OpenMode::SharedReadWrite);
     if (e == files::kAccessDenied) {
-        // A newer file stays newer: no wait for it, and the user is told why it is read-only.
-        if (!FILE->lastErrorIsNewerFile()) {
-            FILE->sendOption("Recover=" + std::to_string(LOCKRECOVER));
-            e = FILE->open(files::OpenMode::SharedReadWrite);
-        }
         // One message for the file, however many of its tables and threads open it read-only;
-        // it names the file, not the table that happened to open it first.
-        if (e == files::kAccessDenied && FirstReadOnlyNotice(FILE->path()) && ERRORS) {
+        // it names the file, not the table that happened to open it first. A newer file says why.
+        if (FirstReadOnlyNotice(FILE->path()) && ERRORS) {
             setErrorFromFile();
             if (FILE->lastErrorIsNewerFile()) ERRORS->ThrowText(2, FILE->lastErrorCause());
             else ERRORS->ThrowFile(2, FILE->path());
         }
-        if (e == files::kAccessDenied) e = FILE->open(files::OpenMode::ReadOnly);
+        e = FILE->open(files::OpenMode::ReadOnly);
     }
     if (e == 0 && !FILE->isReadOnly()) WritableAgain(FILE->path());
     if (e != 0) {

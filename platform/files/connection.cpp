@@ -51,21 +51,42 @@ void SetLockWaitObserver(LockWaitObserver observer) {
     gWaitObserver = std::move(observer);
 }
 
-int Connection::busyHandler(void* self, int count) {
-    auto* c = static_cast<Connection*>(self);
+namespace {
+
+// SQLite's busy handler for a wait of up to limitMs on the file at path: 1 to retry, 0 to give up.
+int waitOnLock(const std::string& path, long long limitMs, std::chrono::steady_clock::time_point* start, int count) {
     using namespace std::chrono;
-    if (count == 0) c->waitStart_ = steady_clock::now();
-    const long long waited = duration_cast<milliseconds>(steady_clock::now() - c->waitStart_).count();
+    if (count == 0) *start = steady_clock::now();
+    const long long waited = duration_cast<milliseconds>(steady_clock::now() - *start).count();
     // Still locked after a first short retry: say so, however long that retry took on a busy
     // machine, so a wait that ends in a time-out is told as well.
     if (count >= 1 && tWaitingFor.empty()) {
-        tWaitingFor = c->path_;
-        tellWait(c->path_, true);
+        tWaitingFor = path;
+        tellWait(path, true);
     }
-    if (waited >= c->waitLimitMs_) return 0;  // SQLITE_BUSY: the caller reports the time-out
-    const long long step = std::min(count < 4 ? 5LL : 50LL, c->waitLimitMs_ - waited);
+    if (waited >= limitMs) return 0;  // SQLITE_BUSY: the caller reports the time-out
+    const long long step = std::min(count < 4 ? 5LL : 50LL, limitMs - waited);
     std::this_thread::sleep_for(milliseconds(std::max(1LL, step)));
     return 1;
+}
+
+// The wait of an open, before its connection exists: told as a statement's wait is.
+struct OpenWait {
+    std::string path;
+    long long limitMs = 0;
+    std::chrono::steady_clock::time_point start;
+    static int handler(void* self, int count) {
+        auto* w = static_cast<OpenWait*>(self);
+        return waitOnLock(w->path, w->limitMs, &w->start, count);
+    }
+    void install(sqlite3* db) { sqlite3_busy_handler(db, &OpenWait::handler, this); }
+};
+
+}  // namespace
+
+int Connection::busyHandler(void* self, int count) {
+    auto* c = static_cast<Connection*>(self);
+    return waitOnLock(c->path_, c->waitLimitMs_, &c->waitStart_, count);
 }
 
 void Connection::setWaitLimit(int ms) {
@@ -216,7 +237,8 @@ void makePrivate(const std::string& path, bool create) {
 // file is read as immutable (*immutable set): a reader that cannot write would make a -wal and -shm
 // it can never remove, left beside the file after the program ends. It reads through the -wal once
 // another instance makes one, and afresh when the file changes (see refreshReader).
-int openForReading(const std::string& path, Db* out, bool* immutable) {
+// wait: how its first read waits for a file another program holds (none when nullptr).
+int openForReading(const std::string& path, Db* out, bool* immutable, OpenWait* wait = nullptr) {
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     std::error_code ec;
     const char* query = std::filesystem::exists(path + "-wal", ec) ? "?mode=ro" : "?mode=ro&immutable=1";
@@ -224,8 +246,10 @@ int openForReading(const std::string& path, Db* out, bool* immutable) {
     int rc = sqlite3_open_v2(uriFor(path, query).c_str(), &ro.db, flags, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(ro.db, 1);
+        if (wait) wait->install(ro.db);
         rc = registerCollations(ro.db);
         if (rc == SQLITE_OK) rc = probe(ro.db);
+        endWait();
     }
     if (rc != SQLITE_OK) return rc;
     std::swap(out->db, ro.db);
@@ -244,6 +268,12 @@ std::pair<long long, long long> fileStamp(const std::string& path) {
 
 Connection::OpenResult Connection::open(const std::string& path, bool create, bool readOnlyFallback, int busyMs,
                                         std::shared_ptr<Connection>* out) {
+    return open(path, create, readOnlyFallback, busyMs, busyMs, out);
+}
+
+Connection::OpenResult Connection::open(const std::string& path, bool create, bool readOnlyFallback, int busyMs, int openWaitMs,
+                                        std::shared_ptr<Connection>* out) {
+    OpenWait wait{path, openWaitMs < 0 ? 0 : openWaitMs, {}};
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     // Only a regular file can be a data file: anything else is refused before it is opened (a FIFO
@@ -278,18 +308,20 @@ Connection::OpenResult Connection::open(const std::string& path, bool create, bo
     };
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db.db, 1);
-        sqlite3_busy_timeout(db.db, busyMs);
+        // A file another program holds is waited for once, the wait told as a statement's is.
+        wait.install(db.db);
         if (walThere) sqlite3_db_config(db.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         // SQLite opens a file it may not write for reading instead; reading that way would make a
         // -wal and -shm it cannot remove again, so such a file is read as openForReading reads.
         rc = sqlite3_db_readonly(db.db, "main") == 1 ? SQLITE_READONLY : registerCollations(db.db);
         if (rc == SQLITE_OK) rc = probe(db.db);
+        endWait();
     }
     // Only for missing permissions: a file another program holds locked is not read around its lock.
     if (rc != SQLITE_OK && exists && readOnlyFallback && ((rc & 0xFF) == SQLITE_CANTOPEN || (rc & 0xFF) == SQLITE_READONLY)) {
         // No write access to the file or its folder: it can still be read.
         Db ro;
-        if (openForReading(path, &ro, &immutable) == SQLITE_OK) {
+        if (openForReading(path, &ro, &immutable, &wait) == SQLITE_OK) {
             std::swap(db.db, ro.db);
             rc = SQLITE_OK;
             readingOnly = true;
@@ -311,7 +343,7 @@ Connection::OpenResult Connection::open(const std::string& path, bool create, bo
     c->checkpointHeld_ = walThere && !readingOnly;
     if (immutable) c->readStamp_ = fileStamp(path);
     c->db_ = db.release();
-    c->setWaitLimit(busyMs);
+    c->setWaitLimit(openWaitMs);  // the open's own steps (acceptance, journal mode) wait as it did
     if (::stat(path.c_str(), &st) == 0) {
         c->device_ = static_cast<unsigned long long>(st.st_dev);
         c->inode_ = static_cast<unsigned long long>(st.st_ino);
@@ -326,9 +358,23 @@ Connection::OpenResult Connection::prepareWrites() {
     // The first failure is what tells why (a full disk, a lock another program holds).
     int code = SQLITE_OK;
     std::string mode = pragmaText(db_, "PRAGMA journal_mode", &code);
-    if (mode != "wal") mode = pragmaText(db_, "PRAGMA journal_mode=WAL", &code);
+    if (mode != "wal") {
+        // SQLite refuses the switch at once, without its busy handler, while another program holds
+        // the write lock of a file in another journal mode: it is waited for here as statements wait.
+        std::chrono::steady_clock::time_point start;
+        for (int count = 0;; ++count) {
+            int rc = SQLITE_OK;
+            mode = pragmaText(db_, "PRAGMA journal_mode=WAL", &rc);
+            const int base = rc & 0xFF;
+            if ((base != SQLITE_BUSY && base != SQLITE_LOCKED) || waitOnLock(path_, waitLimitMs_, &start, count) == 0) {
+                if (code == SQLITE_OK) code = rc;
+                break;
+            }
+        }
+    }
     pragmaText(db_, "PRAGMA synchronous=FULL", &code);
     const std::string sync = pragmaText(db_, "PRAGMA synchronous", &code);
+    endWait();
     if (mode != "wal" || sync != "2") {
         const int base = code & 0xFF;
         return {base == SQLITE_BUSY || base == SQLITE_LOCKED ? kTransactionTimeout : kDriverError,
@@ -462,6 +508,10 @@ void Connection::setBusyTimeout(int ms) {
     setWaitLimit(ms);
 }
 
+void Connection::limitOpenWait(int ms) { setWaitLimit(ms); }
+
+void Connection::endOpenWait() { setWaitLimit(busyMs_); }
+
 // ------------------------------------------------------------------ WriteScope
 
 int WriteScope::begin() {
@@ -508,6 +558,11 @@ void forgetThreadConnection(const std::shared_ptr<Connection>& c) {
 
 Connection::OpenResult threadConnection(const std::string& path, bool create, bool readOnlyFallback, int busyMs,
                                         std::shared_ptr<Connection>* out) {
+    return threadConnection(path, create, readOnlyFallback, busyMs, busyMs, out);
+}
+
+Connection::OpenResult threadConnection(const std::string& path, bool create, bool readOnlyFallback, int busyMs, int openWaitMs,
+                                        std::shared_ptr<Connection>* out) {
     auto it = tPool.connections.find(path);
     if (it != tPool.connections.end()) {
         auto& c = it->second;
@@ -522,7 +577,7 @@ Connection::OpenResult threadConnection(const std::string& path, bool create, bo
         tPool.connections.erase(it);
     }
     std::shared_ptr<Connection> c;
-    auto r = Connection::open(path, create, readOnlyFallback, busyMs, &c);
+    auto r = Connection::open(path, create, readOnlyFallback, busyMs, openWaitMs, &c);
     if (r.code != 0) return r;
     tPool.connections[path] = c;
     *out = std::move(c);

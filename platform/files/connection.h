@@ -57,6 +57,10 @@ public:
     // readOnlyFallback: a file that can be read but not written is still opened, for reading.
     static OpenResult open(const std::string& path, bool create, bool readOnlyFallback, int busyMs,
                            std::shared_ptr<Connection>* out);
+    // The same, waiting up to openWaitMs (not busyMs) for a file another program holds while it
+    // opens; its statements wait busyMs once endOpenWait() is called.
+    static OpenResult open(const std::string& path, bool create, bool readOnlyFallback, int busyMs, int openWaitMs,
+                           std::shared_ptr<Connection>* out);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -95,6 +99,10 @@ public:
 
     void setBusyTimeout(int ms);
     int busyTimeout() const { return busyMs_; }
+    // While a table is being opened on it, statements wait up to ms for a file another program
+    // holds (the open's own wait), until endOpenWait().
+    void limitOpenWait(int ms);
+    void endOpenWait();
 
     int instances = 0;  // open table instances using this connection
     // Whether the file was found to be this program's (see acceptFile).
@@ -163,6 +171,9 @@ void SetLockWaitObserver(LockWaitObserver observer);
 
 // The calling thread's connection to path, opened on first use.
 Connection::OpenResult threadConnection(const std::string& path, bool create, bool readOnlyFallback, int busyMs,
+                                        std::shared_ptr<Connection>* out);
+// The same with the open's own wait for a file another program holds (see Connection::open).
+Connection::OpenResult threadConnection(const std::string& path, bool create, bool readOnlyFallback, int busyMs, int openWaitMs,
                                         std::shared_ptr<Connection>* out);
 
 // Closes the calling thread's connection c unless a table instance uses it: a file refused as not

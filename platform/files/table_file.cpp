@@ -32,10 +32,10 @@ void TableFile::Impl::resolvePath() {
     path = place ? place->path : std::string();
 }
 
-int TableFile::Impl::threadConnectionFor(bool create, bool readOnlyFallback, int busyMs, std::shared_ptr<Connection>* c) {
+int TableFile::Impl::threadConnectionFor(bool create, bool readOnlyFallback, int busyMs, std::shared_ptr<Connection>* c, int openWaitMs) {
     resolvePath();
     if (path.empty()) return fail(kFileNotFound, "no usable file name \"" + std::string(desc.fileName) + "\"");
-    auto r = threadConnection(path, create, readOnlyFallback, busyMs, c);
+    auto r = threadConnection(path, create, readOnlyFallback, busyMs, openWaitMs < 0 ? busyMs : openWaitMs, c);
     if (!r.code) return kNoError;
     fail(r.code, r.detail, r.sqlite);
     lastCause = r.cause;
@@ -217,9 +217,33 @@ int TableFile::open(OpenMode mode) {
     Impl& m = *impl_;
     if (isOpen()) return m.fail(kFileAlreadyOpen, std::string(m.desc.label));
     if (!m.schema) return m.fail(kInvalidRecordDeclaration, m.layoutError);
+    const int e = m.openSteps(mode);
+    // Another program holding the file past the open's wait refuses it as access denied does,
+    // whichever step met the lock (the first read, the journal mode, an upgrade); the cause says
+    // that another program is using it.
+    if (e != kNoError && e != kAccessDenied && lastErrorIsLock()) {
+        m.lastError = kAccessDenied;
+        m.lastErrorText = errorText(kAccessDenied) + ": " + m.lastErrorText;
+        return kAccessDenied;
+    }
+    return e;
+}
+
+int TableFile::Impl::openSteps(OpenMode mode) {
+    Impl& m = *this;
     std::shared_ptr<Connection> c;
+    // Statements wait for a locked file at least as long as the lock recovery time; the open itself
+    // waits the lock recovery time when one was given.
     const int busy = std::max(kDefaultBusyMs, m.recoverSeconds * 1000);
-    if (int e = m.threadConnectionFor(false, mode == OpenMode::ReadOnly, busy, &c)) return e;
+    const int openWait = m.recoverSeconds >= 0 ? m.recoverSeconds * 1000 : busy;
+    if (int e = m.threadConnectionFor(false, mode == OpenMode::ReadOnly, busy, &c, openWait)) return e;
+    struct OpenWaitScope {
+        Connection& c;
+        OpenWaitScope(Connection& conn, int ms) : c(conn) { c.limitOpenWait(ms); }
+        ~OpenWaitScope() { c.endOpenWait(); }
+        OpenWaitScope(const OpenWaitScope&) = delete;
+        OpenWaitScope& operator=(const OpenWaitScope&) = delete;
+    } waitScope(*c, openWait);
     if (mode != OpenMode::ReadOnly && c->readOnly()) return m.fail(kAccessDenied, "no write access to " + m.path);
     StoreError err;
     if (m.accept(c, &err)) return m.refuse(err);
@@ -294,7 +318,7 @@ void TableFile::sendOption(std::string_view option) {
         if (ch < '0' || ch > '9') break;
         seconds = std::min(seconds * 10 + (ch - '0'), 3600);
     }
-    impl_->recoverSeconds = seconds;  // how long opening waits for a file another program holds
+    impl_->recoverSeconds = seconds;  // how long opening waits for a file another program holds (0: not at all)
 }
 
 int TableFile::buildKeys() {
@@ -673,6 +697,11 @@ std::string TableFile::lastErrorCause() const {
 }
 
 bool TableFile::lastErrorIsNewerFile() const { return impl_->lastError != 0 && impl_->newerFile; }
+
+bool TableFile::lastErrorIsLock() const {
+    const int base = impl_->lastSqlite & 0xFF;
+    return impl_->lastError != 0 && (base == SQLITE_BUSY || base == SQLITE_LOCKED);
+}
 
 void ReleaseThreadConnections() { releaseThreadPool(); }
 

@@ -56,7 +56,8 @@ public:
     // then makes it); kAccessDenied when the file cannot be opened for writing in a writing mode;
     // kFileDamaged when the file is not a database or is damaged; kFileAlreadyOpen when this
     // instance is open already; kInvalidRecordDeclaration when the stored table does not match;
-    // kInvalidKeyFile when a key's index is missing or differs from its declaration (buildKeys()).
+    // kInvalidKeyFile when a key's index is missing or differs from its declaration (buildKeys());
+    // kAccessDenied, with lastErrorIsLock(), when another program held the file past the wait.
     int open(OpenMode mode = OpenMode::SharedReadWrite);
     // Creates the database file and/or the table with its keys when missing (an existing table is
     // kept as it is). Never replaces a file that exists but is no database: kFileDamaged.
@@ -64,7 +65,8 @@ public:
     void close();
     bool isOpen() const;
     bool isReadOnly() const;
-    // Driver options such as "Recover=10"; unknown options are ignored.
+    // Driver options such as "Recover=10" (an open waits up to 10 s for a file another program
+    // holds; statements wait at least that long); unknown options are ignored.
     void sendOption(std::string_view option);
     // Rebuilds the key indexes (after kInvalidKeyFile).
     int buildKeys();
@@ -153,6 +155,9 @@ public:
     std::string lastErrorCause() const;
     // Whether the last error refused writing because the file is of a newer version than this program.
     bool lastErrorIsNewerFile() const;
+    // Whether the last error was another program holding the file locked past the wait (an open
+    // refused so is kAccessDenied, after waiting the "Recover=" seconds, or as statements wait).
+    bool lastErrorIsLock() const;
 
     struct Impl;
     Impl& impl() const;

@@ -23,7 +23,7 @@ struct TableFile::Impl {
     bool open = false;
     OpenMode mode = OpenMode::SharedReadWrite;
     std::weak_ptr<Connection> conn;       // the pool owns it; gone after ReleaseThreadConnections
-    int recoverSeconds = 0;
+    int recoverSeconds = -1;  // how long an open waits for a file another program holds; -1: as statements wait
     bool readMemo = true;
 
     std::int64_t currentId = 0;
@@ -71,7 +71,9 @@ struct TableFile::Impl {
     int whereHeld(bool erase, int whereField, std::string_view equals, std::size_t width, std::int64_t* out);
     void resolvePath();
     // Resolves the path in the data folder and takes the thread's connection to it.
-    int threadConnectionFor(bool create, bool readOnlyFallback, int busyMs, std::shared_ptr<Connection>* c);
+    int threadConnectionFor(bool create, bool readOnlyFallback, int busyMs, std::shared_ptr<Connection>* c, int openWaitMs = -1);
+    // open()'s steps; open() adds what a refusal for another program's lock means.
+    int openSteps(OpenMode mode);
 };
 
 }  // namespace files

@@ -183,9 +183,9 @@ TEST(DataFiles, EachFileIsTakenOrRefusedInWordsAndARefusedOneIsLeftAsItIs) {
     }
 }
 
-// Data files the user may only read: one message for each, naming it, for all its tables on every
-// thread (none for the list layouts, which still apply); nothing is left beside them. (Root may
-// write anything: the check runs as another user.)
+// Data files the user may only read: one message for each, naming it, for all its tables and lists on
+// every thread (the list layouts still apply); nothing is left beside them. (Root may write
+// anything: the check runs as another user.)
 constexpr const char* kReadOnlyFolder = "PRESCRIPTS_TEST_READ_ONLY_FILE_FOLDER";
 TEST(DataFiles, AFileTheUserMayNotWriteIsOpenedReadOnlyWithOneMessage) {
     TempDataFolder folder;
@@ -211,9 +211,12 @@ CHILD_TEST(DataFiles, AReadOnlyFileAsAnotherUser) {
     for (int thread = 0; thread < 2; ++thread)
         for (const char* table : {"Doctors", "Manufacturer", "Prescripts", "Formats"}) EXPECT_TRUE(openThrough(table)) << table;
     const auto shown = messages.shown();
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].text, "Could not get write access to " + std::string(folder) + "/support.sqlite so trying read-only.");
     EXPECT_EQ(shown[1].text, "Could not get write access to " + std::string(folder) + "/PRESCRIP.sqlite so trying read-only.");
+    EXPECT_EQ(shown[2].caption, "List Format Manager");
+    EXPECT_EQ(shown[2].text, "Could not get write access to " + std::string(folder) +
+                                 "/Formats.FDB so trying read-only.|The list layouts apply, but changes to them are not kept.");
 }
 
 }  // namespace

@@ -150,11 +150,11 @@ TEST(ListFormats, ADamagedFileIsReportedByName) {
     EXPECT_EQ(shown[0].text, "An error occured: File Damaged Or Not A Data File.|Error level:3|" + path + " is damaged or is not a data file of this program; it is left as it is");
 }
 
-// In a folder the user may only read, the stored layouts still apply and opening says nothing: the
-// first message the user sees is the table's own, that it is read-only. (Run as another user than
-// root, who may write anything, in AReadOnlyFolderAsAnotherUser.)
+// In a folder the user may only read, the stored layouts still apply; the user is told once that
+// the file is read-only, naming it, not at every list that opens. (Run as another user than root,
+// who may write anything, in AReadOnlyFolderAsAnotherUser.)
 constexpr const char* kReadOnlyFolder = "PRESCRIPTS_TEST_READ_ONLY_FOLDER";
-TEST(ListFormats, AReadOnlyFolderStillGivesTheStoredLayoutsWithoutAMessage) {
+TEST(ListFormats, AReadOnlyFolderStillGivesTheStoredLayoutsWithOneMessage) {
     TempDataFolder folder;
     runList(1, {{2, "40L(2)|M~Name~@s40@"}});
     files::ReleaseThreadConnections();
@@ -172,21 +172,27 @@ TEST(ListFormats, AReadOnlyFolderStillGivesTheStoredLayoutsWithoutAMessage) {
 
 CHILD_TEST(ListFormats, AReadOnlyFolderAsAnotherUser) {
     const char* folder = std::getenv(kReadOnlyFolder);
-    ASSERT_NE(folder, nullptr) << "run by AReadOnlyFolderStillGivesTheStoredLayoutsWithoutAMessage";
+    ASSERT_NE(folder, nullptr) << "run by AReadOnlyFolderStillGivesTheStoredLayoutsWithOneMessage";
     files::SetDataFolder(folder);
     MessageRecorder messages(globals::AppErrors());
     std::vector<std::string> seen;
-    runOnTaskThread([&] {
-        FakeList list(kDesigned);
-        cls::ListFormatManager m;
-        m.Construct();
-        EXPECT_TRUE(m.Initialise(&list, 1, "PRESCRIP", "BrowseThings", 1, 1, &data::ListFormatsFile(), &globals::AppErrors()));
-        m.SetFormatValue(2, "SortOrder1");
-        seen.push_back(list.Format());
-        m.TearDown();
-    });
-    EXPECT_TRUE(messages.shown().empty());
-    EXPECT_EQ(seen, std::vector<std::string>{"40L(2)|M~Name~@s40@"});
+    for (int window = 0; window < 2; ++window)  // each list on a thread of its own, as windows run
+        runOnTaskThread([&] {
+            FakeList list(kDesigned);
+            cls::ListFormatManager m;
+            m.Construct();
+            EXPECT_TRUE(m.Initialise(&list, 1, "PRESCRIP", "BrowseThings", 1, 1, &data::ListFormatsFile(), &globals::AppErrors()));
+            m.SetFormatValue(2, "SortOrder1");
+            seen.push_back(list.Format());
+            list.SetFormat("55L(2)|M~Name~@s40@");  // kept nowhere, and no word about it
+            m.TearDown();
+        });
+    const auto shown = messages.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "List Format Manager");
+    EXPECT_EQ(shown[0].text, "Could not get write access to " + std::string(folder) +
+                                 "/Formats.FDB so trying read-only.|The list layouts apply, but changes to them are not kept.");
+    EXPECT_EQ(seen, (std::vector<std::string>{"40L(2)|M~Name~@s40@", "40L(2)|M~Name~@s40@"}));
 }
 
 }  // namespace

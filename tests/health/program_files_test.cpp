@@ -1,7 +1,7 @@
-// The program started on a folder whose prescriptions file is not one of its own, as a user meets
-// it when the prescription list opens it: one box that names the file and says what it is, then the
-// program ends through its normal shut-down, and the file is left byte for byte, with nothing
-// beside it.
+// The program on data files it cannot use as it would, as a user meets them when a list opens them.
+// A prescriptions file not its own: one box that names the file and says what it is, then the program
+// ends through its normal shut-down, and the file is left byte for byte, with nothing beside it. A
+// layouts file it may not write: one box, the lists still open, nothing left beside it.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -12,8 +12,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "data/list_format_record.h"
 #include "globals/globals.h"
 #include "globals/program_end.h"
 #include "health/program_windows.h"
@@ -126,6 +128,66 @@ TEST_F(ProgramFiles, AnotherProgramsFileFifoOrFolderIsRefusedInOneBoxAndLeftAsIt
         }
         for (const char* side : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(std::filesystem::exists(path + side)) << side;
     }
+}
+
+// A Formats.FDB the user may not write, in a folder where the program makes its other files: the
+// first list tells the user once, naming the file, a list opened later says nothing, and nothing is
+// left beside the file when the program ends. (Root may write anything: the child runs as another
+// user.)
+constexpr const char* kLayoutsFolderVariable = "PRESCRIPTS_TEST_READ_ONLY_LAYOUTS";
+
+CHILD_TEST_F(ProgramFiles, ListsOnALayoutsFileItMayNotWrite) {
+    const char* folder = std::getenv(kLayoutsFolderVariable);
+    ASSERT_NE(folder, nullptr) << "run by AReadOnlyLayoutsFileIsToldOnceAndLeftAsItIs";
+    files::SetDataFolder(folder);
+    auto frame = program_.Start();
+    EXPECT_TRUE(user_.Messages().empty());
+    frame.Press("?PRESCRIPTIONSADDUPDATEORCHANGEPEOPLE");
+    const auto asked = user_.Messages();
+    ASSERT_EQ(asked.size(), 1u) << "one box";
+    EXPECT_EQ(asked[0].caption, "List Format Manager");
+    EXPECT_NE(asked[0].text.find("Could not get write access to " + std::string(folder) + "/Formats.FDB so trying read-only."),
+              std::string::npos)
+        << asked[0].text;
+    user_.Answer(wnd::kButtonOk);
+    auto list = user_.Find("BrowsePerson");
+    list.CloseBox();
+    EXPECT_FALSE(list.Open());
+    frame.Press("?PRESCRIPTIONSADDUPDATEORCHANGEPEOPLE");
+    EXPECT_TRUE(user_.Find("BrowsePerson").Open());
+    EXPECT_TRUE(user_.Messages().empty()) << "told once, not at every list";
+    frame.Press("?EXIT");
+    program_.Join();
+    EXPECT_TRUE(user_.Messages().empty());
+}
+
+TEST_F(ProgramFiles, AReadOnlyLayoutsFileIsToldOnceAndLeftAsItIs) {
+    testing_support::TempDataFolder folder;
+    const std::string path = folder.path() + "/Formats.FDB";
+    std::thread([] {
+        data::ListFormatRecord r{};
+        files::TableFile f(data::ListFormatsTable(), &r, nullptr);
+        EXPECT_EQ(f.create(), 0);
+        files::ReleaseThreadConnections();
+    }).join();
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(path, std::filesystem::perms(0444));
+    const std::string before = bytesOf(path);
+    const std::filesystem::path config = std::filesystem::path(folder.path()) / "config";
+    std::filesystem::create_directories(config);
+    std::filesystem::permissions(config, std::filesystem::perms::all);
+    ASSERT_EQ(::setenv(kLayoutsFolderVariable, folder.path().c_str(), 1), 0);
+    const pid_t pid = testing_support::runTestInOwnProcess("ProgramFiles.ListsOnALayoutsFileItMayNotWrite",
+                                                           "XDG_CONFIG_HOME=" + config.string(), {}, true);
+    ::unsetenv(kLayoutsFolderVariable);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot give up root; otherwise a check failed in the child";
+    EXPECT_EQ(bytesOf(path) == before, true) << "its bytes are as they were";
+    for (const char* side : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(std::filesystem::exists(path + side)) << side;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The form pattern, driven through the headless presenter: a small caller window on a task thread
 // of its own calls a test form over a real table through CallUpdater, as a list calls its form.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -86,6 +87,7 @@ constexpr const char* kFormLayouts[] = {
     {"use": "?CHANGE", "kind": "button", "text": "&Change"},
     {"use": "?DELETE", "kind": "button", "text": "&Delete"},
     {"use": "?VIEW", "kind": "button", "text": "&View"},
+    {"use": "?OPEN", "kind": "button", "text": "&Open"},
     {"use": "?CLOSE", "kind": "button", "text": "Close", "std": "close"}]}]})",
 };
 
@@ -181,6 +183,10 @@ protected:
         const int c = window().control();
         cls::TableAccessor& a = *groupOf(table_).ME;
         int request = 0;
+        if (c == window().Find("?OPEN")) {
+            OpenAfresh(a);
+            return cls::kLevelGoOn;
+        }
         if (c == window().Find("?INSERT")) {
             request = cls::kRequestInsert;
             if (const int ms = probe_.busyMs; ms && a.UseTable(cls::kUseAccess) == 0)
@@ -208,6 +214,24 @@ protected:
     }
 
 private:
+    // Opens the table's file anew, as a window opening it does (the thread's connection to it made
+    // anew), reads its records and says how it was opened.
+    void OpenAfresh(cls::TableAccessor& a) {
+        cls::TableGroup& g = groupOf(table_);
+        auto again = [&g] {
+            g.CloseGroup();
+            files::ReleaseThreadConnections();
+            g.OpenGroup();
+        };
+        again();
+        if (probe_.busyMs) a.LOCKRECOVER = 1;  // a second's wait for another program's lock, not ten
+        int records = 0;
+        if (a.TrySetKey(-1) == 0)
+            while (a.TryNext() == 0) ++records;
+        probe_.Add(a.FILE->isOpen() ? std::to_string(records) + (a.FILE->isReadOnly() ? " read" : " written") : "not opened");
+        again();
+    }
+
     Probe& probe_;
     Table table_;
 };
@@ -281,11 +305,12 @@ void eraseAll(const rt::TableDesc& desc) {
 // Another program writing: a connection of its own holds the database's write lock until Release.
 class WriteLock {
 public:
-    explicit WriteLock(std::string path) {
-        thread_ = std::thread([this, path = std::move(path)] {
+    // sql: how it takes the lock (the write lock; or, with an exclusive locking mode, the whole file).
+    explicit WriteLock(std::string path, std::string sql = "BEGIN IMMEDIATE") {
+        thread_ = std::thread([this, path = std::move(path), sql = std::move(sql)] {
             std::shared_ptr<files::Connection> c;
             const bool locked =
-                files::Connection::open(path, false, false, 0, &c).code == 0 && c->exec("BEGIN IMMEDIATE") == 0;
+                files::Connection::open(path, false, false, 0, &c).code == 0 && c->exec(sql.c_str()) == 0;
             std::unique_lock lock(mutex_);
             state_ = locked ? State::Held : State::Failed;
             changed_.notify_all();
@@ -809,6 +834,71 @@ TEST_F(Forms, DeleteWaitsForALockedFileThenOffersToTryAgain) {
         EXPECT_EQ(left, c.left);
         EXPECT_EQ(probe_.Take(), Lines{c.left ? "response 2" : "response 1"});
         messages_.clear();
+    }
+    files::SetLockWaitObserver(nullptr);
+}
+
+// Opening a file another program holds waits once, the lock recovery time, told in the status bar,
+// then offers to try again as the writes do: Yes opens it once the other program is done; No reads
+// it, and later opens of it neither wait nor ask again while it is held, until it is written again.
+TEST_F(Forms, OpeningALockedFileWaitsOnceThenOffersToTryAgainOrToReadIt) {
+    struct Case {
+        const char* what;
+        const char* journal;  // the file's journal mode
+        const char* lock;     // how the other program holds it
+        unsigned answer;
+        const char* opened;
+    } cases[] = {
+        // Reading is free, but the file cannot be made ready for writing (its journal mode) meanwhile.
+        {"writing held", "DELETE", "BEGIN IMMEDIATE", cls::kButtonNo, "1 read"},
+        {"writing held, then free", "DELETE", "BEGIN IMMEDIATE", cls::kButtonYes, "1 written"},
+        // The other program keeps even readers out.
+        {"the whole file held, then free", "WAL", "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", cls::kButtonYes, "1 written"},
+    };
+    probe_.busyMs = 20;
+    cls::ShowLockWaitsInStatus();
+    addRecord(data::DoctorsTable(), doctor("Dr Adams", ""));
+    const std::string path = doctorsPath();
+    auto caller = StartCaller(Table::Doctors);
+    auto statuses = [this] {
+        std::lock_guard lock(presenter_->mutex());
+        return std::exchange(presenter_->statuses(), {});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, (std::string("PRAGMA journal_mode = ") + c.journal).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        statuses();
+        WriteLock lock(path, c.lock);
+        ASSERT_TRUE(lock.held());
+        if (c.answer == cls::kButtonYes)
+            messages_.onShown([&lock](int) { lock.Release(); });
+        messages_.answer(c.answer);
+        caller.Press("?OPEN");
+        messages_.onShown(nullptr);
+
+        const auto shown = messages_.shown();
+        ASSERT_EQ(shown.size(), 1u) << "one box: the offer, which also says what No does";
+        EXPECT_EQ(shown[0].caption, "Access Denied");
+        EXPECT_EQ(shown[0].text, path + " could not be opened for writing: another program is using it.|Try again? No opens it read-only.");
+        EXPECT_EQ(statuses(), (std::vector<std::string>{cls::LockWaitText(path), ""})) << "one wait, shown while it lasts";
+        EXPECT_EQ(probe_.Take(), Lines{c.opened});
+        messages_.clear();
+
+        if (c.answer == cls::kButtonNo) {
+            caller.Press("?OPEN");  // another window on the same file while it is still held
+            EXPECT_EQ(probe_.Take(), Lines{"1 read"});
+            EXPECT_TRUE(messages_.shown().empty()) << "not asked again";
+            EXPECT_TRUE(statuses().empty()) << "not waited for again";
+            lock.Release();
+            caller.Press("?OPEN");
+            EXPECT_EQ(probe_.Take(), Lines{"1 written"}) << "written again once it is free";
+            EXPECT_TRUE(messages_.shown().empty());
+        }
     }
     files::SetLockWaitObserver(nullptr);
 }
