@@ -201,6 +201,17 @@ int SavePersonRenamed(cls::ErrorReporter* errors, cls::TableAccessor& people, fi
     if (!prescriptions.open) return cls::kLevelFatal;
     if (FinishPersonRenames(errors) != 0) return cls::kLevelRefused;
 
+    // Under no name the person's rows would belong to nobody.
+    if (now.empty() && !old.empty()) {
+        if (errors) {
+            cls::MessageBoxRequest m;
+            m.caption = "Name Required";
+            m.text = "Enter the name the person will show as.|A person's prescriptions and readings are kept under their name.";
+            m.icon = cls::MessageIcon::Exclamation;
+            errors->Ask(m);
+        }
+        return cls::kLevelRefused;
+    }
     // A name another person has, or one a reading could not tell from theirs, would give this
     // person's records to them both.
     const std::size_t readingWidth = widthOf(data::BloodpreTable(), "BLO:PERSONNAME");

@@ -24,8 +24,8 @@ int RemovePersonWithRecords(cls::ErrorReporter* errors);
 
 // Writes the person in this thread's PersonsName buffer over the stored record at `pos` (expected
 // at `version`), whose name was `storedName`, and moves the prescriptions and readings under the
-// stored name to the new one (rows a namesake at their width also owns stay). A name another
-// person has, whole or at a reading's width, is refused with words and nothing is written. Answers
+// stored name to the new one (rows a namesake at their width also owns stay). No name, or a name
+// another person has, whole or at a reading's width, is refused with words and nothing is written. Answers
 // as TableAccessor::TryUpdateAt: 0 written; kLevelRefused when refused or when the prescriptions'
 // file failed (reported, nothing written); kLevelFatal; or the person's file's error, unreported.
 int SavePersonRenamed(cls::ErrorReporter* errors, cls::TableAccessor& people, files::Position pos,

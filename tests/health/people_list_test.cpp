@@ -218,8 +218,8 @@ TEST_F(PeopleTest, ARenamedPersonKeepsTheirPrescriptionsAndReadings) {
     EXPECT_EQ(ownersOf<data::BloodpreRecord>(data::BloodpreTable()), (Texts{"Robert Lee", twinA.substr(0, 35)}));
 }
 
-// A name another person has, whole or in the 35 characters a reading keeps, is refused with words
-// naming why; the form stays open with what the user typed and nothing is written.
+// No name, or a name another person has, whole or in the 35 characters a reading keeps, is refused
+// with words naming why; the form stays open with what the user typed and nothing is written.
 TEST_F(PeopleTest, RenamingToAnotherPersonsNameIsRefused) {
     const std::string twin = kLongName.substr(0, 38) + "-A";
     store(data::PersonsNameTable(), std::vector{person("Aaron"), person("bob"), person(twin)});
@@ -227,12 +227,13 @@ TEST_F(PeopleTest, RenamingToAnotherPersonsNameIsRefused) {
     store(data::PrescriptsTable(), std::vector{prescriptionOf("Aaron", "Aspirin")});
 
     struct Case {
-        std::string typed, text;
+        std::string typed, caption, text;
     };
     const Case cases[] = {
-        {"bob", "bob is already the name of another person.|A person's prescriptions and readings are kept under their "
+        {"", "Name Required", "Enter the name the person will show as.|A person's prescriptions and readings are kept under their name."},
+        {"bob", "Name In Use", "bob is already the name of another person.|A person's prescriptions and readings are kept under their "
                 "name: choose a name of their own."},
-        {kLongName.substr(0, 38) + "-B",
+        {kLongName.substr(0, 38) + "-B", "Name In Use",
          "Another person's name begins with the same 35 characters as " + kLongName.substr(0, 38) +
              "-B.|Readings keep only the first 35 characters of a name: choose a name that differs within them."},
     };
@@ -244,7 +245,7 @@ TEST_F(PeopleTest, RenamingToAnotherPersonsNameIsRefused) {
         form.Press("?OK");
         ASSERT_TRUE(form.Open());
         ASSERT_FALSE(messages_.shown().empty());
-        EXPECT_EQ(messages_.shown().back().caption, "Name In Use");
+        EXPECT_EQ(messages_.shown().back().caption, c.caption);
         EXPECT_EQ(messages_.shown().back().text, c.text);
         EXPECT_EQ(form.Text("?PER:PERSONSNAME"), c.typed);
         EXPECT_EQ(names(user_.Find("BrowsePerson").Rows("?BROWSE:1")), (Texts{"Aaron", "bob", twin}));
