@@ -4,6 +4,7 @@
 #include "data/table_classes.h"
 #include "data/thread_tables.h"
 #include "globals/globals.h"
+#include "health/person_records.h"
 #include "platform/classes/list_procedure.h"
 #include "platform/runtime/fixed_string.h"
 #include "shell/procedure_registry.h"
@@ -56,6 +57,13 @@ public:
     }
 
 protected:
+    // A rename a stopped program left half done is finished before the people are listed.
+    int AfterTables() override {
+        if (const int r = ListProcedureController::AfterTables()) return r;
+        FinishPersonRenames(ERRORS);
+        return cls::kLevelGoOn;
+    }
+
     bool RunUpdater(int) override {
         shell::WindowProcedure form = shell::FindProcedure("UpdatePersonsName");
         if (!form) return false;

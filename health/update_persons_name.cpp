@@ -287,6 +287,15 @@ protected:
         return r;
     }
 
+    // A new name takes the person's prescriptions and readings along, in the same write.
+    int UpdateRecordAt(files::Position pos, std::int64_t version) override {
+        if (rt::rtrim(rt::view(data::PER.PERSONSNAME)) == rt::rtrim(storedName_))
+            return FormController::UpdateRecordAt(pos, version);
+        const int r = SavePersonRenamed(ERRORS, accessor(), pos, version, storedName_);
+        if (r == 0) storedName_ = rt::view(data::PER.PERSONSNAME);
+        return r;
+    }
+
     void TearDownKind() override {
         FormController::TearDownKind();
         bp_.TearDownSorter();

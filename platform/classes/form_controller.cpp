@@ -239,7 +239,7 @@ int FormController::CompleteChange() {
     int result = kLevelGoOn;
     for (;;) {
         // Over the record the form was opened on, at the version it was read.
-        const int e = a.TryUpdateAt(pos_, version_);
+        const int e = UpdateRecordAt(pos_, version_);
         if (e == 0) {
             version_ = a.FILE->version();
             CloseWith(kResponseCompleted);

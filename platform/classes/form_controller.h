@@ -101,6 +101,9 @@ protected:
     void AfterOpenScreen() override;
     void AttachFormToolbar() override;
     void TearDownKind() override;
+    // The write of a change over the record at pos, expected at `version`: the outcomes of
+    // TableAccessor::TryUpdateAt, which it is unless a form writes more with the record.
+    virtual int UpdateRecordAt(files::Position pos, std::int64_t version) { return accessor().TryUpdateAt(pos, version); }
 
 private:
     void saveHistory();

@@ -80,6 +80,7 @@ const std::map<std::string, std::set<std::string>>& driverTables() {
         {"_provisional", {"tbl", "id", "owner"}},
         {"_kept_sums", {"name", "definition", "total", "odd"}},
         {"_pending_upgrades", {"tbl", "since"}},
+        {"_noted_moves", {"what", "from_text", "to_text"}},
     };
     return tables;
 }

@@ -529,6 +529,29 @@ int TableFile::eraseWhereHeld(int whereField, std::string_view equals, std::int6
     return impl_->whereHeld(true, whereField, equals, 0, erased);
 }
 
+int TableFile::moveWhereHeld(int whereField, std::string_view from, std::string_view to, std::int64_t* moved) {
+    Impl& m = *impl_;
+    const rt::FieldDesc* where = m.schema ? m.schema->desc().field(whereField) : nullptr;
+    if (!where || !isTextField(where->type)) return m.fail(kInvalidRecordDeclaration, "no such text field");
+    std::shared_ptr<Connection> c;
+    if (int e = m.requireWritable(&c)) return e;
+    const std::size_t room = heldRoom(*where);
+    auto held = [room](std::string_view t) { return rt::cp1252ToUtf8(rt::rtrim(t.substr(0, std::min(room, t.size())))); };
+    const std::string was = held(from), now = held(to);
+    const std::string column = quoteIdentifier(columnName(*where));
+    const std::string sql = "UPDATE " + m.schema->quotedTable() + " SET " + column + " = ?2 WHERE rtrim(substr(" + column +
+                            ", 1, " + std::to_string(room) + "), ' ') = ?1";
+    Statement st;
+    int rc = c->prepare(sql, &st);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(st.get(), 1, was.data(), static_cast<int>(was.size()), SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(st.get(), 2, now.data(), static_cast<int>(now.size()), SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK) rc = st.step();
+    c->noteWrite();
+    if (rc != SQLITE_DONE) return m.sqlFail(*c, rc, "changing " + m.schema->table());
+    if (moved) *moved = sqlite3_changes64(c->db());
+    return m.ok();
+}
+
 int TableFile::keptSum(std::string_view name, std::int64_t* sum, bool* overflow) {
     Impl& m = *impl_;
     const rt::KeptSumDesc* k = m.desc.keptSum(name);

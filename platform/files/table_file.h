@@ -111,6 +111,11 @@ public:
     // given: counted, or removed in one statement (part of the transaction open on the file, if any).
     int countWhereHeld(int whereField, std::string_view equals, std::int64_t* count, std::size_t width = 0);
     int eraseWhereHeld(int whereField, std::string_view equals, std::int64_t* erased);
+    // Writes `to` (as a record buffer holds it: cut to the field, trailing blanks off) into the text
+    // field `whereField` of every record that holds `from` there, compared as countWhereHeld does
+    // without a width: one statement, part of the transaction open on the file. The version trigger
+    // moves each record's version on, so a form holding one of them reads it again before it writes.
+    int moveWhereHeld(int whereField, std::string_view from, std::string_view to, std::int64_t* moved);
 
     // The kept sum `name` of the table's layout (rt::KeptSumDesc), as sumWhereEqual() would give it,
     // read from the one row the database keeps up to date; a file without it (opened read-only

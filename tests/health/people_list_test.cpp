@@ -184,6 +184,82 @@ TEST_F(PeopleTest, DeletingAPersonTakesTheirPrescriptionsAndReadingsAlong) {
     EXPECT_EQ(ownersOf<data::BloodpreRecord>(data::BloodpreTable()), (Texts{"Aaron"}));
 }
 
+// Renamed in the profile form ("Will Show As", OK), a person keeps their prescriptions and
+// readings under the new name; rows that a namesake at their width also owns stay where they are.
+TEST_F(PeopleTest, ARenamedPersonKeepsTheirPrescriptionsAndReadings) {
+    const std::string twinA = kLongName.substr(0, 38) + "-A", twinB = kLongName.substr(0, 38) + "-B";  // equal at 35
+    store(data::PersonsNameTable(), std::vector{person("Aaron"), person("bob"), person(twinA), person(twinB)});
+    store(data::PrescriptsTable(), std::vector{prescriptionOf("bob", "Zocor"), prescriptionOf("Aaron", "Aspirin"),
+                                               prescriptionOf("bob", "Lipitor"), prescriptionOf("Bob", "Other case"),
+                                               prescriptionOf(twinA, "Twin's")});
+    store(data::BloodpreTable(), std::vector{bloodPressure("bob", today(), 120), bloodPressure(twinA, today(), 140)});
+    store(data::GlucoseTable(), std::vector{glucose("bob", today(), 99), glucose("Aaron", today(), 101)});
+
+    auto form = ChangePerson(2);  // bob
+    form.Fill("?PER:PERSONSNAME", "Robert Lee");
+    form.Press("?OK");
+    ASSERT_FALSE(form.Open());
+    auto list = user_.Find("BrowsePerson");
+    EXPECT_EQ(names(list.Rows("?BROWSE:1")), (Texts{"Aaron", twinA, twinB, "Robert Lee"}));
+    EXPECT_EQ(ownersOf<data::PrescriptsRecord>(data::PrescriptsTable()),
+              (Texts{"Robert Lee", "Aaron", "Robert Lee", "Bob", twinA}))
+        << "names compare as stored, case and all";
+    EXPECT_EQ(ownersOf<data::BloodpreRecord>(data::BloodpreTable()), (Texts{"Robert Lee", twinA.substr(0, 35)}));
+    EXPECT_EQ(ownersOf<data::GlucoseRecord>(data::GlucoseTable()), (Texts{"Robert Lee", "Aaron"}));
+
+    // The twins share their reading at 35 characters: it stays; the prescription is A's alone.
+    list.ChooseRow("?BROWSE:1", 2);
+    list.Press("?CHANGE:3");
+    auto twin = user_.Find("UpdatePersonsName");
+    twin.Fill("?PER:PERSONSNAME", "Zoe");
+    twin.Press("?OK");
+    ASSERT_FALSE(twin.Open());
+    EXPECT_EQ(ownersOf<data::PrescriptsRecord>(data::PrescriptsTable()), (Texts{"Robert Lee", "Aaron", "Robert Lee", "Bob", "Zoe"}));
+    EXPECT_EQ(ownersOf<data::BloodpreRecord>(data::BloodpreTable()), (Texts{"Robert Lee", twinA.substr(0, 35)}));
+}
+
+// No name, or a name another person has, whole or in the 35 characters a reading keeps, is refused
+// with words naming why; the form stays open with what the user typed and nothing is written.
+TEST_F(PeopleTest, RenamingToAnotherPersonsNameIsRefused) {
+    const std::string twin = kLongName.substr(0, 38) + "-A";
+    store(data::PersonsNameTable(), std::vector{person("Aaron"), person("bob"), person(twin)});
+    store(data::BloodpreTable(), std::vector{bloodPressure("Aaron", today(), 120), bloodPressure("bob", today(), 130)});
+    store(data::PrescriptsTable(), std::vector{prescriptionOf("Aaron", "Aspirin")});
+
+    struct Case {
+        std::string typed, caption, text;
+    };
+    const Case cases[] = {
+        {"", "Name Required", "Enter the name the person will show as.|A person's prescriptions and readings are kept under their name."},
+        {"bob", "Name In Use", "bob is already the name of another person.|A person's prescriptions and readings are kept under their "
+                "name: choose a name of their own."},
+        {kLongName.substr(0, 38) + "-B", "Name In Use",
+         "Another person's name begins with the same 35 characters as " + kLongName.substr(0, 38) +
+             "-B.|Readings keep only the first 35 characters of a name: choose a name that differs within them."},
+    };
+    auto form = ChangePerson(1);  // Aaron
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages_.clear();
+        form.Fill("?PER:PERSONSNAME", c.typed);
+        form.Press("?OK");
+        ASSERT_TRUE(form.Open());
+        ASSERT_FALSE(messages_.shown().empty());
+        EXPECT_EQ(messages_.shown().back().caption, c.caption);
+        EXPECT_EQ(messages_.shown().back().text, c.text);
+        EXPECT_EQ(form.Text("?PER:PERSONSNAME"), c.typed);
+        EXPECT_EQ(names(user_.Find("BrowsePerson").Rows("?BROWSE:1")), (Texts{"Aaron", "bob", twin}));
+        EXPECT_EQ(ownersOf<data::BloodpreRecord>(data::BloodpreTable()), (Texts{"Aaron", "bob"}));
+        EXPECT_EQ(ownersOf<data::PrescriptsRecord>(data::PrescriptsTable()), (Texts{"Aaron"}));
+    }
+    // A name that differs from the others only in case is the person's own.
+    form.Fill("?PER:PERSONSNAME", "BOB");
+    form.Press("?OK");
+    ASSERT_FALSE(form.Open());
+    EXPECT_EQ(ownersOf<data::BloodpreRecord>(data::BloodpreTable()), (Texts{"BOB", "bob"}));
+    EXPECT_EQ(ownersOf<data::PrescriptsRecord>(data::PrescriptsTable()), (Texts{"BOB"}));
+}
+
 TEST_F(PeopleTest, APersonAddedThroughTheFormIsListedAndHighlighted) {
     store(data::PersonsNameTable(), std::vector{person("Aaron"), person("mother")});
     auto list = OpenPeople();
