@@ -208,7 +208,9 @@ std::shared_ptr<TaskQueue> ThisThreadQueue() {
 
 int StartTask(rt::Procedure proc, std::size_t stackBytes) {
     // Told before this thread's next wait, so input held for it stays held for the new task.
-    if (auto p = CurrentPresenter()) p->StartingTask(rt::CurrentThreadNumber());
+    const std::shared_ptr<Presenter> presenter = CurrentPresenter();
+    const int starter = rt::CurrentThreadNumber();
+    if (presenter) presenter->StartingTask(starter);
     Activity::Enter();  // handed to the thread's queue
     const int number = rt::StartThreadProcedure(
         [proc = std::move(proc)] {
@@ -223,6 +225,7 @@ int StartTask(rt::Procedure proc, std::size_t stackBytes) {
         },
         stackBytes);
     if (number == 0) Activity::Leave();
+    if (presenter) presenter->TaskStarted(starter, number);
     return number;
 }
 
