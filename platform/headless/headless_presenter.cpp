@@ -65,6 +65,10 @@ void HeadlessPresenter::SetFocus(wnd::WindowId id, int control) {
         if (!w) return;
         accepted = w->FocusCommand(control);
         sink = w->sink;
+        // The task's focus selects an entry's whole value, so the next key typed replaces it.
+        if (const wnd::ControlState* c = w->state.control(control);
+            c && (c->kind == wnd::ControlKind::Entry || c->kind == wnd::ControlKind::Spin) && !c->immediate)
+            w->selection[control] = {0, static_cast<int>(c->text.size())};
     }
     if (accepted && sink) sink->Deliver(std::move(*accepted));
 }

@@ -491,7 +491,12 @@ void typeCharacter(Outbox& box, char ch) {
     if (entry && c->immediate) {
         typeKey(box, f, ch);
     } else if (entry) {
-        box.Edit(f, c->text + rt::cp1252ToUtf8(std::string(1, ch)));
+        // A whole value selected (the task's focus put it so) is replaced by the key.
+        const auto sel = box.w.selection.find(f);
+        const bool replace = sel != box.w.selection.end() && sel->second.first == 0 &&
+                             sel->second.second == static_cast<int>(c->text.size()) && sel->second.second > 0;
+        box.w.selection.erase(f);
+        box.Edit(f, (replace ? std::string() : c->text) + rt::cp1252ToUtf8(std::string(1, ch)));
     } else {
         const auto u = static_cast<unsigned char>(ch);
         const bool letter = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ';

@@ -142,6 +142,7 @@ void Screen::AskMessage(const wnd::MessageQuestion& question, std::shared_ptr<wn
     // The box takes the keys, whether or not a window manager would give it them.
     box->activateWindow();
     box->raise();
+    ReleaseHeld();  // keys typed after the one that opened it are its own
 }
 
 void Screen::AskPopup(const wnd::PopupQuestion& question, std::shared_ptr<wnd::InputSink> sink) {
@@ -186,6 +187,7 @@ void Screen::AskPopup(const wnd::PopupQuestion& question, std::shared_ptr<wnd::I
     menu->setProperty(kQuestionId, QVariant::fromValue<qulonglong>(question.id));
     router_.Asked(question.id, question.thread, true);
     menu->popup(PopupPlace(question, menu->sizeHint()));
+    ReleaseHeld();
 }
 
 QPoint Screen::PopupPlace(const wnd::PopupQuestion& question, QSize menu) const {

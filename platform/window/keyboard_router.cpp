@@ -91,6 +91,9 @@ KeyTarget KeyboardRouter::KeyboardFor(int thread) const {
 }
 
 bool KeyboardRouter::Holds(const KeyTarget& target, bool typing) const {
+    // A thread with a question on screen waits for its answer and nothing else: a hold made by
+    // input it took in after it asked (the rest of a Tab that also refused a value) would never end.
+    if (target.question != 0) return false;
     if (target.frame || target.thread == 0) return hold_.HoldsAny(typing);
     return hold_.Holds(target.thread, typing);
 }
