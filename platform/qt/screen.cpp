@@ -735,9 +735,10 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
         }
         if (const View* opening = view(opening_); !opening || !opening->root || opening->root == watched) opening_ = 0;
         if (v && n == 0 && watched == v->root && !v->closing && opening_ == 0) {
-            // The window the user is at work in has the keyboard; in the frame, its active child.
-            const View* child = mdi_ && watched == frame_ ? Locate(mdi_->activeSubWindow()).first : nullptr;
-            router_.Activated(child ? child->id : v->id);
+            // The window the user is at work in has the keyboard; in the frame, its active child,
+            // which the MDI area makes active again after the frame (and tells of then).
+            const bool children = mdi_ && watched == frame_ && !mdi_->subWindowList().isEmpty();
+            if (!children) router_.Activated(v->id);
         }
         if (v && n == 0 && watched == v->root && v->state.kind == wnd::WindowKind::Plain) {
             wnd::InputEvent e;

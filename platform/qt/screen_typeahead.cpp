@@ -41,10 +41,19 @@ bool isClick(QEvent::Type t) {
     return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick;
 }
 
+// A menu open, or a menu bar the user browses (a menu of it highlighted): its keys are its own.
+// A menu bar left with the keyboard after its menus closed takes no typing of the window's.
 bool inMenu(QObject* o) {
-    for (; o; o = o->parent())
-        if (qobject_cast<QMenu*>(o) || qobject_cast<QMenuBar*>(o)) return true;
+    for (; o; o = o->parent()) {
+        if (auto* menu = qobject_cast<QMenu*>(o)) return menu->isVisible();
+        if (auto* bar = qobject_cast<QMenuBar*>(o)) return bar->activeAction() != nullptr;
+    }
     return false;
+}
+
+bool idleMenuBar(QObject* o) {
+    auto* bar = qobject_cast<QMenuBar*>(o);
+    return bar && !bar->activeAction();
 }
 
 // A key that only edits the entry it goes to (wnd::OnlyTypes).
@@ -116,18 +125,25 @@ bool Screen::HoldBack(QObject* watched, QEvent* event) {
         return false;
     }
     if (!(isKey(type) || isClick(type))) return false;
-    if (!router_.Holding() && held_.empty()) return RouteKey(watched, event);
+    if (!router_.Holding() && held_.empty()) return !watched->isWindowType() && RouteKey(watched, event);
     // A click from the window system comes to its window first: held there, before the widget
     // under it takes the focus (which would move it ahead of the input waiting before it).
     QWidget* clicked = nullptr;
+    QWidget* keyed = nullptr;
     if (watched->isWindowType()) {
-        if (!isClick(type)) return false;
-        clicked = clickedWidget(static_cast<QWindow*>(watched), *static_cast<QMouseEvent*>(event));
-        if (!clicked) return false;
+        if (isClick(type)) {
+            clicked = clickedWidget(static_cast<QWindow*>(watched), *static_cast<QMouseEvent*>(event));
+            if (!clicked) return false;
+        } else {
+            // A key too is held at its window, before any widget's filter (the menu bar's watch
+            // of Alt) sees it: it goes to the widget with the focus.
+            keyed = QApplication::focusWidget();
+            if (!keyed || keyed->window()->windowHandle() != watched) return false;
+        }
     } else if (!watched->isWidgetType()) {
         return false;
     }
-    QObject* aimed = clicked ? clicked : watched;
+    QObject* aimed = clicked ? clicked : keyed ? keyed : watched;
     if (inMenu(aimed)) return false;
     const int thread = InputThread(aimed);
     const bool typing = isKey(type) && onlyTypes(*static_cast<QKeyEvent*>(event));
@@ -135,7 +151,7 @@ bool Screen::HoldBack(QObject* watched, QEvent* event) {
     const bool behind = std::any_of(held_.begin(), held_.end(), [thread](const Held& h) {
         return thread == kFrameInput || h.thread == thread || h.thread == kFrameInput;
     });
-    if (!behind && !HoldsFor(thread, typing)) return RouteKey(watched, event);
+    if (!behind && !HoldsFor(thread, typing)) return !watched->isWindowType() && RouteKey(watched, event);
     if (type == QEvent::ShortcutOverride) {
         // No shortcut acts now: the key press that follows waits with the rest.
         event->accept();
@@ -160,7 +176,8 @@ bool Screen::HoldBack(QObject* watched, QEvent* event) {
             h.window = static_cast<QWindow*>(watched);
             h.viaWindow = true;
         }
-    } else if (auto* w = static_cast<QWidget*>(aimed); !Locate(w).first && !w->window()->property(kQuestionId).isValid()) {
+    } else if (auto* w = static_cast<QWidget*>(aimed); !Locate(w).first && w->isVisible() && !qobject_cast<QMenu*>(w->window()) &&
+                                                       !w->window()->property(kQuestionId).isValid()) {
         h.aimed = w;
     }
     held_.push_back(std::move(h));
@@ -217,11 +234,20 @@ void Screen::SendKey(QWidget* to, const QKeyEvent& press, const QKeyEvent* relea
 bool Screen::RouteKey(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || inMenu(watched)) return false;
     const wnd::KeyTarget to = router_.Keyboard();
+    if (auto* menu = qobject_cast<QMenu*>(watched); menu && !menu->isVisible()) {
+        // Keys the window system still sends to a menu that has just closed: where the keyboard is.
+        QWidget* target = TargetWidget(to);
+        if (!target || target == watched) return false;
+        SendKey(target, *static_cast<QKeyEvent*>(event), nullptr);
+        return true;
+    }
     auto [v, n] = Locate(watched);
     if (!v) return false;  // a box, the help window, a dialog: the key is theirs
     const bool lost = !v->usable || v->closing;  // its window waits: Qt would drop the key
+    // The frame's own widgets (its menu bar left with the keyboard after browsing its menus, its
+    // MDI area) while one of its windows has the keyboard.
     const bool frameOnly = to.question == 0 && v->state.kind == wnd::WindowKind::AppFrame && n == 0 && to.window != v->id &&
-                           !to.frame && to.window != 0;
+                           !to.frame && to.window != 0 && (idleMenuBar(watched) || !qobject_cast<QMenuBar*>(watched));
     if (!lost && !frameOnly) return false;
     if (to.window == v->id && to.question == 0) return false;
     QWidget* target = TargetWidget(to);
