@@ -151,7 +151,9 @@ bool Screen::HoldBack(QObject* watched, QEvent* event) {
     const bool behind = std::any_of(held_.begin(), held_.end(), [thread](const Held& h) {
         return thread == kFrameInput || h.thread == thread || h.thread == kFrameInput;
     });
-    if (!behind && !HoldsFor(thread, typing)) return !watched->isWindowType() && RouteKey(watched, event);
+    // A key typed while a window opens on a thread of its own is that window's (KeyboardRouter::Holds).
+    const bool opening = isKey(type) && router_.Starting();
+    if (!behind && !opening && !HoldsFor(thread, typing)) return !watched->isWindowType() && RouteKey(watched, event);
     if (type == QEvent::ShortcutOverride) {
         // No shortcut acts now: the key press that follows waits with the rest.
         event->accept();
@@ -243,7 +245,9 @@ bool Screen::RouteKey(QObject* watched, QEvent* event) {
     }
     auto [v, n] = Locate(watched);
     if (!v) return false;  // a box, the help window, a dialog: the key is theirs
-    const bool lost = !v->usable || v->closing;  // its window waits: Qt would drop the key
+    // A box or popup menu up has the keyboard, though the window system may not have given it yet;
+    // a window that waits would drop the key.
+    const bool lost = to.question != 0 || !v->usable || v->closing;
     // The frame's own widgets (its menu bar left with the keyboard after browsing its menus, its
     // MDI area) while one of its windows has the keyboard.
     const bool frameOnly = to.question == 0 && v->state.kind == wnd::WindowKind::AppFrame && n == 0 && to.window != v->id &&

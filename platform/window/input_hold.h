@@ -6,7 +6,7 @@
 // close request, an answer), the presenter holds back the keys and clicks for that thread's
 // windows that follow, as a desktop's input queue does, and hands them on, in the order typed, to
 // wherever the keyboard is once the thread waits for input again (its window shown, its question
-// asked, its report's next tick). A busy cursor ends nothing: a form saving or a list reloading is
+// asked; a report's ticks are no such wait: its keys wait for its preview). A busy cursor ends nothing: a form saving or a list reloading is
 // still about to show what comes next. Input for another thread's windows never waits, so a long
 // task holds nothing but its own windows'.
 // A keystroke into a completing entry holds less: only the keys that act beyond typing (Tab,

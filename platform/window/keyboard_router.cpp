@@ -94,6 +94,10 @@ bool KeyboardRouter::Holds(const KeyTarget& target, bool typing) const {
     // A thread with a question on screen waits for its answer and nothing else: a hold made by
     // input it took in after it asked (the rest of a Tab that also refused a value) would never end.
     if (target.question != 0) return false;
+    // A window about to open takes the keyboard: keys typed meanwhile are its own, wherever the
+    // keyboard is now (a menu command chosen while a list had it). Clicks are not keys: another
+    // window's never wait for it.
+    if (hold_.Starting()) return true;
     if (target.frame || target.thread == 0) return hold_.HoldsAny(typing);
     return hold_.Holds(target.thread, typing);
 }

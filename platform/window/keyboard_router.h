@@ -57,6 +57,7 @@ public:
     // thread's own question or innermost window as it would have before.
     KeyTarget KeyboardFor(int thread) const;
     // Whether a key for `target` waits now; `typing`: a key that only types (wnd::OnlyTypes).
+    // While a task started by held input opens its window every key waits for it.
     bool Holds(const KeyTarget& target, bool typing) const;
     bool Holds(int thread, bool typing) const;  // kAnyThread: behind any hold
 
