@@ -17,11 +17,15 @@ void HeadlessPresenter::OpenWindow(wnd::WindowId id, int thread, const wnd::Wind
     w.state = state;
     w.sink = std::move(sink);
     windows_[id] = std::move(w);
+    router_.Opened(id, thread, state.kind == wnd::WindowKind::AppFrame);
+    keyboardMoved_.notify_all();
 }
 
 void HeadlessPresenter::CloseWindow(wnd::WindowId id) {
     std::lock_guard lock(mutex_);
     windows_.erase(id);
+    router_.Closed(id);
+    keyboardMoved_.notify_all();
 }
 
 void HeadlessPresenter::UpdateWindow(wnd::WindowId id, const wnd::WindowState& state) {
@@ -61,6 +65,10 @@ void HeadlessPresenter::SetFocus(wnd::WindowId id, int control) {
         if (!w) return;
         accepted = w->FocusCommand(control);
         sink = w->sink;
+        // The task's focus selects an entry's whole value, so the next key typed replaces it.
+        if (const wnd::ControlState* c = w->state.control(control);
+            c && (c->kind == wnd::ControlKind::Entry || c->kind == wnd::ControlKind::Spin) && !c->immediate)
+            w->selection[control] = {0, static_cast<int>(c->text.size())};
     }
     if (accepted && sink) sink->Deliver(std::move(*accepted));
 }
@@ -91,11 +99,15 @@ void HeadlessPresenter::PerformAction(wnd::WindowId id, int control, wnd::StdAct
 void HeadlessPresenter::AskMessage(const wnd::MessageQuestion& question, std::shared_ptr<wnd::InputSink> sink) {
     std::lock_guard lock(mutex_);
     messages_.push_back(PendingMessage{question, std::move(sink)});
+    router_.Asked(question.id, question.thread, false);
+    keyboardMoved_.notify_all();
 }
 
 void HeadlessPresenter::AskPopup(const wnd::PopupQuestion& question, std::shared_ptr<wnd::InputSink> sink) {
     std::lock_guard lock(mutex_);
     popups_.push_back(PendingPopup{question, std::move(sink)});
+    router_.Asked(question.id, question.thread, true);
+    keyboardMoved_.notify_all();
 }
 
 void HeadlessPresenter::SetPages(wnd::WindowId id, int control, std::shared_ptr<const wnd::PageSet> pages) {
@@ -137,12 +149,17 @@ void HeadlessPresenter::TypeKey(wnd::WindowId id, int control, wnd::KeyCode key)
 
 void HeadlessPresenter::Waiting(int thread, std::uint64_t received) {
     std::lock_guard lock(mutex_);
-    if (hold_.Waiting(thread, received)) holdEnded_.notify_all();
+    if (router_.Waiting(thread, received)) keyboardMoved_.notify_all();
 }
 
 void HeadlessPresenter::StartingTask(int thread) {
     std::lock_guard lock(mutex_);
-    hold_.StartingTask(thread);
+    router_.StartingTask(thread);
+}
+
+void HeadlessPresenter::TaskStarted(int thread, int started) {
+    std::lock_guard lock(mutex_);
+    if (router_.TaskStarted(thread, started)) keyboardMoved_.notify_all();
 }
 
 }  // namespace hl

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/input_hold.h"
 #include "platform/window/input_mirror.h"
+#include "platform/window/keyboard_router.h"
 #include "platform/window/presenter.h"
 
 namespace hl {
@@ -71,6 +71,7 @@ public:
     void TypeKey(wnd::WindowId id, int control, wnd::KeyCode key) override;
     void Waiting(int thread, std::uint64_t received) override;
     void StartingTask(int thread) override;
+    void TaskStarted(int thread, int started) override;
 
     // What the ScriptedUser works on. Hold the lock while touching the state.
     std::mutex& mutex() { return mutex_; }
@@ -87,9 +88,10 @@ public:
     std::vector<wnd::HelpRequest>& helpRequests() { return help_; }
     std::vector<std::string>& documents() { return documents_; }
     std::string& clipboard() { return clipboard_; }
-    // Keys typed ahead: which threads' windows take no input yet, and the signal that a hold ended.
-    wnd::InputHold& hold() { return hold_; }
-    std::condition_variable& holdEnded() { return holdEnded_; }
+    // Where the keyboard goes and which input waits (the same rule as the Qt presenter's), and the
+    // signal that it moved: a hold ended, a window or question came or went.
+    wnd::KeyboardRouter& router() { return router_; }
+    std::condition_variable& keyboardMoved() { return keyboardMoved_; }
 
 private:
     HeadlessWindow* find(wnd::WindowId id);
@@ -106,8 +108,8 @@ private:
     std::vector<wnd::HelpRequest> help_;
     std::vector<std::string> documents_;
     std::string clipboard_;
-    wnd::InputHold hold_;
-    std::condition_variable holdEnded_;
+    wnd::KeyboardRouter router_;
+    std::condition_variable keyboardMoved_;
 };
 
 }  // namespace hl

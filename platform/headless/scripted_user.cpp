@@ -1,6 +1,7 @@
 #include "platform/headless/scripted_user.h"
 
 #include <algorithm>
+#include <deque>
 #include <stdexcept>
 
 #include "platform/runtime/codepage.h"
@@ -92,6 +93,7 @@ void ScriptedUser::Act(wnd::WindowId id, F&& act) {
         // A popup menu open on the window's thread takes every key and click, as on a screen.
         for (const PendingPopup& p : presenter_->popups())
             if (p.question.thread == it->second.thread) fail("window " + it->second.state.procedure + " waits for its popup menu");
+        presenter_->router().Activated(id);  // the user is at work in this window now
         Outbox box{it->second, {}};
         act(box);
         if (box.leaveEvery)
@@ -111,7 +113,7 @@ void ScriptedUser::DeliverAll(std::vector<Delivery>& out) const {
         std::lock_guard lock(presenter_->mutex());
         const Kind kind = d.event.kind;
         d.sink->Deliver(std::move(d.event));
-        presenter_->hold().After(kind, d.thread, d.sink->Received());
+        presenter_->router().After(kind, d.thread, d.sink->Received());
     }
 }
 
@@ -170,6 +172,7 @@ void ScriptedUser::Answer(unsigned button, std::string_view containing) {
         if (!(button & it->question.buttons)) fail("the message box has no such button");
         m = std::move(*it);
         list.erase(it);
+        presenter_->router().Answered(m.question.id);
     }
     InputEvent e;
     e.kind = Kind::Answer;
@@ -223,6 +226,7 @@ void ScriptedUser::ChoosePopup(std::string_view item) {
         if (list.empty()) fail("no popup menu is open");
         p = std::move(list.front());
         list.erase(list.begin());
+        presenter_->router().Answered(p.question.id);
         if (!item.empty()) {
             int n = 0;
             for (const std::string& text : p.question.items) {
@@ -230,11 +234,13 @@ void ScriptedUser::ChoosePopup(std::string_view item) {
                 ++n;
                 if (withoutAmpersands(text) == withoutAmpersands(item)) answer = n;
                 if (!text.empty() && text[0] == '~' && withoutAmpersands(text.substr(1)) == withoutAmpersands(item)) {
+                    presenter_->router().Asked(p.question.id, p.question.thread, true);
                     list.insert(list.begin(), std::move(p));
                     fail("the popup item " + std::string(item) + " is greyed");
                 }
             }
             if (answer == 0) {
+                presenter_->router().Asked(p.question.id, p.question.thread, true);
                 list.insert(list.begin(), std::move(p));
                 fail("the popup menu has no item " + std::string(item));
             }
@@ -474,18 +480,6 @@ KeySequence& KeySequence::Key(wnd::KeyCode key) {
 
 namespace {
 
-// The window the keyboard is in: the one opened last that takes input (the frame only when no
-// other does).
-HeadlessWindow* keyboardWindow(HeadlessPresenter& p) {
-    HeadlessWindow* best = nullptr;
-    for (auto& [id, w] : p.windows()) {
-        if (w.inert) continue;
-        const bool frame = w.state.kind == wnd::WindowKind::AppFrame;
-        if (!best || (!frame && (best->state.kind == wnd::WindowKind::AppFrame || w.order > best->order))) best = &w;
-    }
-    return best;
-}
-
 // A character typed on the focused control: into an entry, as a keystroke into a completing
 // one; on any other control it is a key (an alerted letter, or nothing).
 void typeCharacter(Outbox& box, char ch) {
@@ -497,7 +491,12 @@ void typeCharacter(Outbox& box, char ch) {
     if (entry && c->immediate) {
         typeKey(box, f, ch);
     } else if (entry) {
-        box.Edit(f, c->text + rt::cp1252ToUtf8(std::string(1, ch)));
+        // A whole value selected (the task's focus put it so) is replaced by the key.
+        const auto sel = box.w.selection.find(f);
+        const bool replace = sel != box.w.selection.end() && sel->second.first == 0 &&
+                             sel->second.second == static_cast<int>(c->text.size()) && sel->second.second > 0;
+        box.w.selection.erase(f);
+        box.Edit(f, (replace ? std::string() : c->text) + rt::cp1252ToUtf8(std::string(1, ch)));
     } else {
         const auto u = static_cast<unsigned char>(ch);
         const bool letter = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ';
@@ -505,41 +504,115 @@ void typeCharacter(Outbox& box, char ch) {
     }
 }
 
+// The letter a key stands for on a box or a menu (a character or Alt with it), upper case; 0 none.
+char letterOf(const KeySequence::Stroke& stroke) {
+    auto u = static_cast<unsigned char>(stroke.ch);
+    if (!u && !(stroke.key & (wnd::kCtrl | wnd::kShift))) u = static_cast<unsigned char>(stroke.key & 0xFF);
+    if (u >= 'a' && u <= 'z') u = static_cast<unsigned char>(u - 'a' + 'A');
+    return (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ? static_cast<char>(u) : 0;
+}
+
+// The button a key presses on a message box, as a desktop's box takes it: Enter the default,
+// Escape Cancel (No on a box without one; the only button on a box of one), a button's letter
+// the button; 0 for a key the box does nothing with.
+unsigned boxButton(const wnd::MessageQuestion& q, const KeySequence::Stroke& stroke) {
+    const unsigned all = q.buttons;
+    if (!stroke.ch && stroke.key == wnd::kKeyEnter) return q.defaultButton & all;
+    if (!stroke.ch && stroke.key == wnd::kKeyEscape) {
+        if (all & wnd::kButtonCancel) return wnd::kButtonCancel;
+        if ((all & (all - 1)) == 0) return all;
+        return all & wnd::kButtonNo;
+    }
+    const std::pair<char, unsigned> letters[] = {
+        {'O', wnd::kButtonOk}, {'Y', wnd::kButtonYes}, {'N', wnd::kButtonNo}, {'C', wnd::kButtonCancel}};
+    const char letter = letterOf(stroke);
+    for (const auto& [l, button] : letters)
+        if (letter && letter == l) return all & button;
+    return 0;
+}
+
+// The item a key chooses in a popup menu (numbered from 1 as the answer numbers them), 0 for
+// Escape, -1 for a key the menu does nothing with.
+int popupItem(const wnd::PopupQuestion& q, const KeySequence::Stroke& stroke) {
+    if (!stroke.ch && stroke.key == wnd::kKeyEscape) return 0;
+    const char letter = letterOf(stroke);
+    if (!letter) return -1;
+    int n = 0;
+    for (const std::string& text : q.items) {
+        if (text == "-") continue;
+        ++n;
+        if (!text.empty() && text[0] == '~') continue;  // greyed: not chosen
+        const std::size_t amp = text.find('&');
+        if (amp == std::string::npos || amp + 1 >= text.size()) continue;
+        auto mark = static_cast<unsigned char>(text[amp + 1]);
+        if (mark >= 'a' && mark <= 'z') mark = static_cast<unsigned char>(mark - 'a' + 'A');
+        if (mark == static_cast<unsigned char>(letter)) return n;
+    }
+    return -1;
+}
+
 }  // namespace
 
 void ScriptedUser::TypeAhead(const KeySequence& keys) {
     WaitIdle();
     const auto deadline = std::chrono::steady_clock::now() + settle_;
-    for (const KeySequence::Stroke& stroke : keys.strokes()) {
+    // The keys are all typed at once: they queue here and each goes on, in order, as soon as the
+    // presenter's router lets it, to wherever the keyboard is then (a window, a box, a popup menu).
+    std::deque<KeySequence::Stroke> queued(keys.strokes().begin(), keys.strokes().end());
+    while (!queued.empty()) {
         std::vector<Delivery> out;
         {
             std::unique_lock lock(presenter_->mutex());
+            const KeySequence::Stroke stroke = queued.front();
             const bool typing = stroke.ch != 0 || wnd::OnlyTypes(stroke.key);
-            HeadlessWindow* w = nullptr;
+            wnd::KeyTarget to;
             for (;;) {
-                w = keyboardWindow(*presenter_);
-                // Keys for the frame (or for no window) wait behind any hold: the window about to
-                // open or return has the keyboard meanwhile.
-                const bool frame = !w || w->state.kind == wnd::WindowKind::AppFrame;
-                const bool held = frame ? presenter_->hold().Holding() : presenter_->hold().Holds(w->thread, typing);
-                if (!held) break;
-                // Looked at again now and then too: the keyboard may move on without a hold ending.
-                presenter_->holdEnded().wait_for(lock, std::chrono::milliseconds(20));
+                to = presenter_->router().Keyboard();
+                if (!presenter_->router().Holds(to, typing)) break;
+                presenter_->keyboardMoved().wait_until(lock, deadline);
                 if (std::chrono::steady_clock::now() > deadline) fail("a key typed ahead waited too long for its window");
             }
-            if (!w) fail("no window takes the keys typed ahead");
-            for (const PendingPopup& p : presenter_->popups())
-                if (p.question.thread == w->thread) fail("window " + w->state.procedure + " waits for its popup menu");
-            for (const PendingMessage& m : presenter_->messages())
-                if (m.question.thread == w->thread) fail("a message box of window " + w->state.procedure + " waits: \"" + m.question.text + "\"");
-            Outbox box{*w, {}};
-            if (stroke.ch) typeCharacter(box, stroke.ch);
-            else pressKey(box, stroke.key);
-            if (box.leaveEvery)
-                for (auto& [other, o] : presenter_->windows())
-                    if (other != w->id)
-                        if (auto e = o.Leave()) out.push_back(Delivery{o.sink, std::move(*e), o.thread});
-            for (InputEvent& e : box.events) out.push_back(Delivery{w->sink, std::move(e), w->thread});
+            queued.pop_front();
+            if (to.question != 0) {
+                // A box or popup menu on screen takes the key; its answer goes to the asking thread.
+                InputEvent e;
+                e.kind = Kind::Answer;
+                e.question = to.question;
+                std::shared_ptr<wnd::InputSink> sink;
+                if (to.popup) {
+                    auto& list = presenter_->popups();
+                    const auto it = std::find_if(list.begin(), list.end(), [&](const PendingPopup& p) { return p.question.id == to.question; });
+                    if (it == list.end()) fail("the popup menu that has the keyboard is gone");
+                    const int item = popupItem(it->question, stroke);
+                    if (item < 0) continue;
+                    e.answer = item;
+                    sink = it->sink;
+                    list.erase(it);
+                } else {
+                    auto& list = presenter_->messages();
+                    const auto it = std::find_if(list.begin(), list.end(), [&](const PendingMessage& m) { return m.question.id == to.question; });
+                    if (it == list.end()) fail("the message box that has the keyboard is gone");
+                    const unsigned button = boxButton(it->question, stroke);
+                    if (button == 0) continue;
+                    e.answer = static_cast<int>(button);
+                    sink = it->sink;
+                    list.erase(it);
+                }
+                presenter_->router().Answered(to.question);
+                out.push_back(Delivery{std::move(sink), std::move(e), to.thread});
+            } else {
+                const auto it = presenter_->windows().find(to.window);
+                if (it == presenter_->windows().end()) fail("no window takes the keys typed ahead");
+                HeadlessWindow& w = it->second;
+                Outbox box{w, {}};
+                if (stroke.ch) typeCharacter(box, stroke.ch);
+                else pressKey(box, stroke.key);
+                if (box.leaveEvery)
+                    for (auto& [other, o] : presenter_->windows())
+                        if (other != w.id)
+                            if (auto e = o.Leave()) out.push_back(Delivery{o.sink, std::move(*e), o.thread});
+                for (InputEvent& e : box.events) out.push_back(Delivery{w.sink, std::move(e), w.thread});
+            }
         }
         DeliverAll(out);
     }

@@ -76,6 +76,10 @@ void QtPresenter::StartingTask(int thread) {
     post([thread](Screen& s) { s.StartingTask(thread); });
 }
 
+void QtPresenter::TaskStarted(int thread, int started) {
+    post([thread, started](Screen& s) { s.TaskStarted(thread, started); });
+}
+
 void QtPresenter::ShowStatus(const std::string& text) {
     post([text](Screen& s) { s.ShowStatus(text); });
 }

@@ -40,6 +40,7 @@ public:
     void SetInert(wnd::WindowId id, bool inert) override;
     void SetBusy(int thread, bool busy) override;
     void StartingTask(int thread) override;
+    void TaskStarted(int thread, int started) override;
     void Waiting(int thread, std::uint64_t received) override;
     void ShowStatus(const std::string& text) override;
     void PerformAction(wnd::WindowId id, int control, wnd::StdAction action) override;

@@ -134,7 +134,7 @@ void Screen::OpenWindow(wnd::WindowId id, int thread, const wnd::WindowState& st
     v.sink = std::move(sink);
     v.controls.resize(state.controls.size());
     views_[id] = std::move(owned);
-    waiting_.Opened(id, thread);
+    router_.Opened(id, thread, state.kind == wnd::WindowKind::AppFrame);
 
     v.font = QApplication::font();
     if (const QString family = InstalledFamily(state.font.name); !family.isEmpty()) v.font.setFamily(family);
@@ -164,10 +164,11 @@ void Screen::OpenWindow(wnd::WindowId id, int thread, const wnd::WindowState& st
             if (!sub) return;
             for (auto& [wid, w] : views_)
                 if (w->root == sub) {
-                    if (waiting_.Waits(wid)) {
+                    if (router_.Waits(wid)) {
                         Redirect(wid);  // a list whose form is open: the form comes forward
                         return;
                     }
+                    router_.Activated(wid);
                     wnd::InputEvent e;
                     e.kind = Kind::WindowFocus;
                     Deliver(*w, e);
@@ -292,7 +293,10 @@ void Screen::OpenWindow(wnd::WindowId id, int thread, const wnd::WindowState& st
     if (v.root->isWindow()) {
         QWidget* active = QApplication::activeWindow();
         const bool asked = std::any_of(questions_.begin(), questions_.end(), [active](const QPointer<QWidget>& p) { return p && p == active; });
-        if (!asked) v.root->activateWindow();
+        if (!asked) {
+            v.root->activateWindow();
+            if (QApplication::activeWindow() != v.root) opening_ = v.id;
+        }
     }
     if (state.kind == wnd::WindowKind::MdiChild && mdi_) mdi_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(v.root.data()));
     ApplyUsable(v);
@@ -673,7 +677,7 @@ void Screen::StepWindow(bool forward) {
     for (qsizetype step = 1; step < n; ++step) {
         QMdiSubWindow* sub = subs[(at + (forward ? step : n - step)) % n];
         if (sub->isHidden()) continue;
-        if (const View* v = Locate(sub).first; v && v->root == sub && (v->closing || waiting_.Waits(v->id))) continue;
+        if (const View* v = Locate(sub).first; v && v->root == sub && (v->closing || router_.Waits(v->id))) continue;
         mdi_->setActiveSubWindow(sub);
         return;
     }
@@ -683,6 +687,7 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
     if (dying_) return false;
     if (KeysWithNoActiveWindow(watched, event)) return true;
     if (HoldBack(watched, event)) return true;
+    if (BoxKey(watched, event)) return true;
     if (ControlKeyOfPages(watched, event)) return true;
     const QEvent::Type type = event->type();
     if (type == QEvent::Move && watched == frame_ && !frameFitted_) {
@@ -798,9 +803,16 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
         // activated by a box over another window closing.)
         auto [v, n] = Locate(watched);
         if (v && n == 0 && watched == v->root && !v->root->isWindow()) return false;
-        if (v && n == 0 && watched == v->root && waiting_.Waits(v->id)) {
+        if (v && n == 0 && watched == v->root && router_.Waits(v->id)) {
             Redirect(v->id);  // a form whose preview is open, the frame under the start-up reminders
             return false;
+        }
+        if (const View* opening = view(opening_); !opening || !opening->root || opening->root == watched) opening_ = 0;
+        if (v && n == 0 && watched == v->root && !v->closing && opening_ == 0) {
+            // The window the user is at work in has the keyboard; in the frame, its active child,
+            // which the MDI area makes active again after the frame (and tells of then).
+            const bool children = mdi_ && watched == frame_ && !mdi_->subWindowList().isEmpty();
+            if (!children) router_.Activated(v->id);
         }
         if (v && n == 0 && watched == v->root && v->state.kind == wnd::WindowKind::Plain) {
             wnd::InputEvent e;
@@ -837,8 +849,9 @@ void Screen::CloseWindow(wnd::WindowId id) {
     // The keyboard goes back to the window that opened it, or to what that one still waits for,
     // when the closing window had it (or nothing had it): with no window manager nothing else
     // would hand it on, and Qt's own choice may be a window that waits.
-    const wnd::WindowId back = waiting_.ReturnTo(id);
-    waiting_.Closed(id);
+    const wnd::WindowId back = router_.ReturnTo(id);
+    router_.Closed(id);
+    if (opening_ == id) opening_ = 0;
     QWidget* active = QApplication::activeWindow();
     auto* closingSub = qobject_cast<QMdiSubWindow*>(v->root.data());
     const bool hadKeys = v->root && v->root != frame_ &&
@@ -928,8 +941,9 @@ void Screen::Redirect(wnd::WindowId id) {
 }
 
 void Screen::BringForward(wnd::WindowId id) {
-    View* v = view(waiting_.Front(id));
+    View* v = view(router_.Front(id));
     if (!v || !v->root || v->closing || dying_) return;
+    router_.Activated(v->id);
     // Within the frame the thread's windows keep their nesting too: of its MDI children the
     // innermost (a form whose preview is open) stays over the one it was opened from.
     if (mdi_ && !qobject_cast<QMdiSubWindow*>(v->root.data())) {

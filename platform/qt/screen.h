@@ -16,10 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/window/input_hold.h"
 #include "platform/window/input_mirror.h"
+#include "platform/window/keyboard_router.h"
 #include "platform/window/presenter.h"
-#include "platform/window/waiting.h"
 
 class QAction;
 class QInputEvent;
@@ -69,6 +68,7 @@ public:
     void OpenDocument(const std::string& urlOrPath, int thread);
     // The thread waits for input again (see wnd::InputHold): held input goes on.
     void StartingTask(int thread);
+    void TaskStarted(int thread, int started);
     void Waiting(int thread, std::uint64_t received);
     void ShowHelp(const wnd::HelpRequest& request);
     void TypeKey(wnd::WindowId id, int control, wnd::KeyCode key);
@@ -76,7 +76,7 @@ public:
     // What activating a window really brings forward: the window it waits for (its thread's
     // innermost), itself when it waits for none; 0 when it is not open. Every way of activating
     // a window (a click, Ctrl+Tab, the Window menu, a close) goes through BringForward.
-    wnd::WindowId Forward(wnd::WindowId id) const { return waiting_.Front(id); }
+    wnd::WindowId Forward(wnd::WindowId id) const { return router_.Front(id); }
     void BringForward(wnd::WindowId id);
 
     // What a test or a screenshot looks at.
@@ -123,13 +123,26 @@ private:
     void HoldAfter(int thread, wnd::InputSink& sink, wnd::InputEvent::Kind kind);
     bool HoldBack(QObject* watched, QEvent* event);  // true when the event was taken to wait
     // The task thread whose window holds o (kFrameInput: the frame's, or none).
-    static constexpr int kFrameInput = -1;
+    static constexpr int kFrameInput = wnd::KeyboardRouter::kAnyThread;
     int InputThread(QObject* o) const;
     // Whether input for `thread`'s windows waits now (kFrameInput: the frame's, which waits behind any).
     bool HoldsFor(int thread, bool typing) const;
     void ReleaseHeld();
-    // Where a key held for `thread`'s windows goes: the focus, or where it is returning.
-    QWidget* KeyboardWidget(int thread);
+    // The widget that takes a key for the router's target: a box, a popup menu, or the window's
+    // focused control (the window takes the keyboard back when it has lost it).
+    QWidget* TargetWidget(const wnd::KeyTarget& to);
+    QWidget* QuestionWidget(wnd::QuestionId question) const;
+    // A key Qt gives a window that takes no input now (waiting for its box or nested window), or
+    // the frame itself while one of its windows has the keyboard, goes where the keyboard is.
+    bool RouteKey(QObject* watched, QEvent* event);
+    // A message box's keys act at once: Enter its default button, Escape its escape button, a
+    // button's letter that button (Qt's own answer is an animated click 100 ms later, which lets
+    // the next key reach a box about to close). Alt with another letter opens the frame's menu.
+    bool BoxKey(QObject* watched, QEvent* event);
+    // Sends a key (press, and release when it came) where it goes, as typed there.
+    void SendKey(QWidget* to, const QKeyEvent& press, const QKeyEvent* release);
+    // Alt with a letter of the frame's menu bar opens that menu; false when it is none.
+    bool OpenFrameMenu(const QKeyEvent& key);
     void Leave(View& v);
     // Before a close through control n (0: the close box): what was typed and not yet left is
     // accepted, in every window when it is the frame's close (InputMirror::ClosesFrame).
@@ -203,7 +216,10 @@ private:
     bool PressEscape(View& v);
 
     std::map<wnd::WindowId, std::unique_ptr<View>> views_;
-    wnd::WaitingWindows waiting_;
+    wnd::KeyboardRouter router_;
+    // A window of its own opened with the keyboard and not yet activated by the window system: an
+    // activation of another window heard meanwhile is the one before it, late.
+    wnd::WindowId opening_ = 0;
     std::map<QObject*, std::pair<wnd::WindowId, int>> owners_;
     std::map<int, int> asking_;  // open questions per task thread
     std::map<int, int> popups_;  // of them, popup menus
@@ -220,11 +236,14 @@ private:
     bool frameFitted_ = false;      // the frame was fitted to the screen with its decorations
     bool dying_ = false;
     int reshaping_ = 0;  // window-state changes under way: focus moves meanwhile are Qt's, not the user's
-    wnd::InputHold hold_;
-    // Key presses and clicks held, in order: a key goes where the keyboard is when let go, a click
-    // to the widget it was made on.
+    // Keys and clicks held, in order: a key goes where the keyboard is when let go, a click to the
+    // widget it was made on. A key's press and release are held together; a key the window system
+    // repeats is one entry with its count, so a storm of repeats holds no more than one key.
     struct Held {
         std::shared_ptr<QInputEvent> event;
+        std::shared_ptr<QKeyEvent> release;  // the key's release, once it came
+        int repeats = 1;
+        QPointer<QWidget> aimed;   // a key's widget when it belongs to no window of a task (help)
         QPointer<QWidget> target;  // a click's widget
         QPointer<QWindow> window;  // the window a click came to
         bool viaWindow = false;    // the window system gave the click to its window

@@ -58,6 +58,7 @@ inline void ShowFromStart(QLineEdit& edit, bool selected) {
 
 // The property of a message box that names the task thread asking it.
 inline constexpr const char* kAskingThread = "askingThread";
+inline constexpr const char* kQuestionId = "questionId";  // a box's or popup menu's question
 
 // Sets a flag for the presenter's own widget changes.
 struct Quiet {

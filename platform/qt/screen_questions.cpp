@@ -70,6 +70,7 @@ std::function<void(int)> Screen::Answerer(int thread, wnd::QuestionId question, 
     return [this, answered, thread, question, sink](int value) {
         if (*answered) return;
         *answered = true;
+        router_.Answered(question);
         if (!dying_) {
             --asking_[thread];
             ApplyThread(thread);
@@ -105,6 +106,7 @@ void Screen::AskMessage(const wnd::MessageQuestion& question, std::shared_ptr<wn
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowIcon(ProgramIcon());
     box->setProperty(kAskingThread, question.thread);
+    box->setProperty(kQuestionId, QVariant::fromValue<qulonglong>(question.id));
     const std::pair<unsigned, QMessageBox::StandardButton> kinds[] = {
         {wnd::kButtonOk, QMessageBox::Ok}, {wnd::kButtonYes, QMessageBox::Yes},
         {wnd::kButtonNo, QMessageBox::No}, {wnd::kButtonCancel, QMessageBox::Cancel}};
@@ -128,6 +130,7 @@ void Screen::AskMessage(const wnd::MessageQuestion& question, std::shared_ptr<wn
                       1, std::max(1, grid->columnCount()));
     std::erase_if(questions_, [](const QPointer<QWidget>& p) { return p.isNull(); });
     questions_.push_back(box);
+    router_.Asked(question.id, question.thread, false);
     // The window that asks comes to the front, and the box stands over it, where the user looks.
     View* asker = view(question.window);
     if (asker && asker->root && !asker->closing) {
@@ -140,6 +143,7 @@ void Screen::AskMessage(const wnd::MessageQuestion& question, std::shared_ptr<wn
     // The box takes the keys, whether or not a window manager would give it them.
     box->activateWindow();
     box->raise();
+    ReleaseHeld();  // keys typed after the one that opened it are its own
 }
 
 void Screen::AskPopup(const wnd::PopupQuestion& question, std::shared_ptr<wnd::InputSink> sink) {
@@ -181,7 +185,10 @@ void Screen::AskPopup(const wnd::PopupQuestion& question, std::shared_ptr<wnd::I
     });
     connect(menu, &QObject::destroyed, this, [answer] { answer(0); });
     questions_.push_back(menu);
+    menu->setProperty(kQuestionId, QVariant::fromValue<qulonglong>(question.id));
+    router_.Asked(question.id, question.thread, true);
     menu->popup(PopupPlace(question, menu->sizeHint()));
+    ReleaseHeld();
 }
 
 QPoint Screen::PopupPlace(const wnd::PopupQuestion& question, QSize menu) const {

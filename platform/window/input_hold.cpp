@@ -48,11 +48,8 @@ bool InputHold::Waiting(int thread, std::uint64_t received) {
     if (received == std::numeric_limits<std::uint64_t>::max()) return Release(thread);  // the thread ended
     const auto [w, first] = waited_.try_emplace(thread, received);
     w->second = std::max(w->second, received);
-    bool started = false;
-    if (first && starting_ > 0) {
-        --starting_;  // a new task waits: its window is there
-        started = starting_ == 0;
-    }
+    // A new task waits: its window is there, and its starter's input goes on.
+    const bool started = first && starting_.erase(thread) != 0;
     const auto it = holds_.find(thread);
     if (it == holds_.end()) return started;
     // A wait begun before the held input arrived is no answer to it.
@@ -64,20 +61,42 @@ bool InputHold::Waiting(int thread, std::uint64_t received) {
 }
 
 void InputHold::StartingTask(int thread) {
-    if (Holds(thread, false)) ++starting_;
+    if (Holds(thread, false)) ++pendingStarts_[thread];
+}
+
+bool InputHold::TaskStarted(int thread, int started) {
+    const auto it = pendingStarts_.find(thread);
+    if (it == pendingStarts_.end()) return false;
+    if (--it->second == 0) pendingStarts_.erase(it);
+    // Heard late (a presenter told of the new task's first wait on its own thread): nothing to wait for.
+    if (started == 0 || waited_.count(started) != 0 || endedUnwaited_.erase(started) != 0) return true;
+    starting_[started] = thread;
+    return false;
 }
 
 bool InputHold::Release(int thread) {
     // A task that ends without ever waiting opened nothing to wait for.
-    if (waited_.erase(thread) == 0 && starting_ > 0) --starting_;
-    return holds_.erase(thread) != 0;
+    bool ended = starting_.erase(thread) != 0;
+    if (waited_.erase(thread) == 0 && !ended) endedUnwaited_.insert(thread);
+    ended = holds_.erase(thread) != 0 || ended;
+    return ended;
 }
 
 bool InputHold::Holds(int thread, bool typing) const {
-    if (starting_ > 0) return true;  // a window is about to open, on a thread of its own
+    // A window is about to open for the thread, on a thread of its own.
+    if (pendingStarts_.count(thread) != 0) return true;
+    for (const auto& [started, starter] : starting_)
+        if (starter == thread) return true;
     const auto it = holds_.find(thread);
     if (it == holds_.end()) return false;
     return it->second.all != 0 || (!typing && it->second.commands != 0);
+}
+
+bool InputHold::HoldsAny(bool typing) const {
+    if (Starting()) return true;
+    for (const auto& [thread, counts] : holds_)
+        if (counts.all != 0 || (!typing && counts.commands != 0)) return true;
+    return false;
 }
 
 }  // namespace wnd

@@ -6,7 +6,7 @@
 // close request, an answer), the presenter holds back the keys and clicks for that thread's
 // windows that follow, as a desktop's input queue does, and hands them on, in the order typed, to
 // wherever the keyboard is once the thread waits for input again (its window shown, its question
-// asked, its report's next tick). A busy cursor ends nothing: a form saving or a list reloading is
+// asked; a report's ticks are no such wait: its keys wait for its preview). A busy cursor ends nothing: a form saving or a list reloading is
 // still about to show what comes next. Input for another thread's windows never waits, so a long
 // task holds nothing but its own windows'.
 // A keystroke into a completing entry holds less: only the keys that act beyond typing (Tab,
@@ -15,6 +15,7 @@
 // Not thread-safe: the presenter keeps it under its own lock or on its own thread.
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "platform/window/keys.h"
 #include "platform/window/presenter.h"
@@ -39,20 +40,25 @@ public:
     void HoldCommands(int thread, std::uint64_t received);
     // The thread waits again, having taken in `received` items; true when a hold ended.
     bool Waiting(int thread, std::uint64_t received);
-    // `thread` starts another task: if it holds, everything waits until a thread waits for input
-    // for the first time (the new task's window is shown).
+    // `thread` starts another task: if it holds, its input (and the frame's) waits on until the new
+    // task first waits for input, its window shown. TaskStarted names the new task's thread (0:
+    // none could be started); true when that ends the hold (the task waited or ended already).
     void StartingTask(int thread);
+    bool TaskStarted(int thread, int started);
     // The thread is gone: its holds end. True when one ended.
     bool Release(int thread);
     void Clear() {
         holds_.clear();
-        starting_ = 0;
+        starting_.clear();
+        pendingStarts_.clear();
     }
-    bool Holding() const { return !holds_.empty() || starting_ > 0; }
+    bool Holding() const { return !holds_.empty() || Starting(); }
     // Whether a task started by held input is still opening its window.
-    bool Starting() const { return starting_ > 0; }
+    bool Starting() const { return !starting_.empty() || !pendingStarts_.empty(); }
     // Whether input for `thread`'s windows waits now; `typing`: a key that only types (OnlyTypes).
     bool Holds(int thread, bool typing) const;
+    // Whether any thread's input waits now (the frame's input waits behind every hold).
+    bool HoldsAny(bool typing) const;
 
 private:
     struct Counts {
@@ -65,7 +71,11 @@ private:
     // Per thread the count its last wait had reached: a presenter that hears of waits on the
     // task's own thread may hear of one before it holds for the input the wait answers.
     std::map<int, std::uint64_t> waited_;
-    int starting_ = 0;  // tasks started by held input that have not waited yet
+    // Tasks started by held input: per starting thread those whose thread is not known yet, and
+    // per new thread that has not waited yet the thread that started it (whose input it holds).
+    std::map<int, int> pendingStarts_;
+    std::map<int, int> starting_;
+    std::set<int> endedUnwaited_;  // threads that ended without ever waiting
 };
 
 }  // namespace wnd

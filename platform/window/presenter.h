@@ -177,7 +177,9 @@ public:
     virtual void Waiting(int /*thread*/, std::uint64_t /*received*/) {}
     // The task thread starts another task (a menu command's window on a thread of its own): input
     // held for `thread` waits on until the new task first waits for input, its window shown.
+    // TaskStarted follows with the new task's thread (0: none could be started).
     virtual void StartingTask(int /*thread*/) {}
+    virtual void TaskStarted(int /*thread*/, int /*started*/) {}
 };
 
 }  // namespace wnd

@@ -124,10 +124,11 @@ std::optional<QueueItem> TaskQueue::TakeForWindow(WindowId window,
             waiting_ = true;
             want_ = want;
             // A window whose timer runs has work coming (a report between its ticks): its thread
-            // stays at work, so an idle wait means the work is done.
+            // stays at work, so an idle wait means the work is done; and the keys typed after the
+            // one that started the work wait for what it opens (a report's preview), not its ticks.
             // The presenter hears of the wait before the thread counts as idle, so whoever waits
             // for idle threads finds the news already queued for the presenter.
-            TellWaiting(lock);
+            if (!deadline) TellWaiting(lock);
             if (waiting_) {
                 leftWork_ = counted_ && !deadline;
                 if (leftWork_) Activity::Leave();
@@ -208,7 +209,9 @@ std::shared_ptr<TaskQueue> ThisThreadQueue() {
 
 int StartTask(rt::Procedure proc, std::size_t stackBytes) {
     // Told before this thread's next wait, so input held for it stays held for the new task.
-    if (auto p = CurrentPresenter()) p->StartingTask(rt::CurrentThreadNumber());
+    const std::shared_ptr<Presenter> presenter = CurrentPresenter();
+    const int starter = rt::CurrentThreadNumber();
+    if (presenter) presenter->StartingTask(starter);
     Activity::Enter();  // handed to the thread's queue
     const int number = rt::StartThreadProcedure(
         [proc = std::move(proc)] {
@@ -223,6 +226,7 @@ int StartTask(rt::Procedure proc, std::size_t stackBytes) {
         },
         stackBytes);
     if (number == 0) Activity::Leave();
+    if (presenter) presenter->TaskStarted(starter, number);
     return number;
 }
 

@@ -62,4 +62,40 @@ TEST_F(TypedAhead, InsertsTypedWithNoPauseStoreExactlyWhatWasTyped) {
     EXPECT_EQ(user_.WindowCount(), 2u);
 }
 
+// Keys typed after one that opens a box or a popup menu go to it once it is up, and the keys after
+// the one that answers it go where the keyboard returns.
+TEST_F(TypedAhead, KeysAfterARefusalAnswerItAndLandInTheField) {
+    testing_support::SeedTypedInsertTables(3);
+    program_.Start().Press("?BROWSEPRESCRIPTS");
+    user_.TypeAhead(hl::KeySequence().Key(wnd::kAlt | 'I').Type("Med02"));
+    hl::UserWindow form = user_.Find("UpdatePrescripts");
+    struct Case {
+        const char* what;
+        wnd::KeyCode answer;  // the key that answers '"abc" is not a number.'
+    };
+    for (const Case c : {Case{"Enter", wnd::kKeyEnter}, Case{"Escape", wnd::kKeyEscape}, Case{"O", 'O'}}) {
+        SCOPED_TRACE(c.what);
+        form.Click("?PRE:COST");
+        user_.TypeAhead(hl::KeySequence().Type("abc").Key(wnd::kKeyTab).Key(c.answer).Type("7").Key(wnd::kKeyShiftTab));
+        EXPECT_TRUE(user_.Messages().empty()) << "the refusal was answered";
+        EXPECT_EQ(form.Text("?PRE:COST"), "7.00") << "the keys after it replaced the refused text";
+    }
+    user_.TypeAhead(hl::KeySequence().Key(wnd::kAlt | 'O'));
+    EXPECT_FALSE(user_.Has("UpdatePrescripts"));
+    EXPECT_EQ(StoredPrescriptionDrugs(), std::vector<std::string>{"Med02"});
+    EXPECT_EQ(testing_support::StoredColumn(data::PrescriptsTable(), "PRE:COST"), std::vector<std::string>{"7.00"});
+}
+
+TEST_F(TypedAhead, APopupMenusLetterTypedAheadChoosesItsItem) {
+    testing_support::SeedTypedInsertTables(3);
+    program_.Start().Press("?BROWSEPRESCRIPTS");
+    user_.TypeAhead(hl::KeySequence().Key(wnd::kAlt | 'I').Type("Med02").Key(wnd::kAlt | 'O'));
+    ASSERT_EQ(StoredPrescriptionDrugs(), std::vector<std::string>{"Med02"});
+    user_.Find("BrowsePrescripts").Click("?BROWSE:1");
+    user_.TypeAhead(hl::KeySequence().Key(wnd::kKeyDown).Key(wnd::kKeyApps).Type("c"));
+    EXPECT_TRUE(user_.Popups().empty());
+    ASSERT_TRUE(user_.Has("UpdatePrescripts")) << "Change chosen";
+    EXPECT_EQ(user_.Find("UpdatePrescripts").Caption(), "Record Will Be Changed");
+}
+
 }  // namespace

@@ -168,4 +168,46 @@ TEST_F(QtTypedAhead, KeysHeldForAThreadGoToItsWindowWhenAClickOnAnotherOvertookT
     EXPECT_EQ(entry(kB, "?NAME")->text(), "b");
 }
 
+// A key's press and release wait together: Space typed twice on a check box while the thread acts
+// arrives press, release, press, release, and checks the box twice over. A key the window system
+// repeats all the while is held and let go whole.
+TEST_F(QtTypedAhead, HeldKeysKeepTheirReleasesAndEveryRepeat) {
+    Activate(kA);
+    presenter_->SetFocus(kA, 3);
+    QCoreApplication::processEvents();
+    auto* sure = qobject_cast<QAbstractButton*>(widget(kA, "?SURE"));
+    ASSERT_TRUE(sure && sure->hasFocus());
+    a_->events.clear();
+    // The first Space checks the box, which the task must answer; the second is typed meanwhile.
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyPress(sure, Qt::Key_Space);
+        QTest::keyRelease(sure, Qt::Key_Space);
+    }
+    ASSERT_EQ(a_->Of(Kind::Accepted).size(), 1u) << "the second Space waits";
+    Waits(kThreadA, *a_);
+    const auto checks = a_->Of(Kind::Accepted);
+    ASSERT_EQ(checks.size(), 2u);
+    EXPECT_EQ(checks[0].text, "1");
+    EXPECT_EQ(checks[1].text, "0");
+    EXPECT_FALSE(sure->isDown()) << "not left drawn pressed";
+    EXPECT_FALSE(sure->isChecked());
+
+    // A storm of repeats into the entry while the thread acts on its Enter.
+    Waits(kThreadA, *a_);
+    presenter_->SetFocus(kA, 1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), entry(kA, "?NAME"));
+    QTest::keyClick(entry(kA, "?NAME"), Qt::Key_Return);
+    constexpr int kRepeats = 2000;
+    for (int i = 0; i < kRepeats; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x", i > 0);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x", i + 1 < kRepeats);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+    }
+    EXPECT_EQ(entry(kA, "?NAME")->text(), "") << "held";
+    Waits(kThreadA, *a_);
+    EXPECT_EQ(entry(kA, "?NAME")->text(), QString(kRepeats, 'x')) << "every repeat typed";
+}
+
 }  // namespace

@@ -394,3 +394,71 @@ TEST_F(QtProgramWindows, InsertsTypedWithNoPauseStoreExactlyWhatWasTyped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bursts typed at once into the real windows, each key sent where the keyboard is at the moment it
+// is typed, with the GUI handling nothing in between: the keys after one that opens a box or a
+// popup menu go to it once it is up, and the keys after the one that answers it go where the
+// keyboard returns.
+class QtTypedBursts : public QtProgramWindows {
+protected:
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* w = QApplication::focusWidget();
+        QTest::keyClick(w ? w : screen().Frame(), static_cast<Qt::Key>(k), mods);
+    }
+    void type(const char* text) {
+        QWidget* w = QApplication::focusWidget();
+        QTest::keyClicks(w ? w : screen().Frame(), QString::fromUtf8(text));
+    }
+};
+
+TEST_F(QtTypedBursts, KeysAfterARefusalAnswerItAndLandInTheField) {
+    testing_support::SeedTypedInsertTables(3);
+    OpenListAndForm();
+    if (HasFatalFailure()) return;
+    auto* drug = qobject_cast<QComboBox*>(widget(form_, "?DRU:DRUGNAMEASPRESCRIBED"));
+    ASSERT_NE(drug, nullptr);
+    drug->setFocus();
+    type("Med02");
+    ASSERT_TRUE(qttest::Settle());
+    auto* cost = qobject_cast<QLineEdit*>(widget(form_, "?PRE:COST"));
+    ASSERT_NE(cost, nullptr);
+    QTest::mouseClick(cost, Qt::LeftButton);
+    ASSERT_TRUE(qttest::Settle());
+    ASSERT_TRUE(cost->hasFocus());
+    // The refusal opens after Tab: Return answers it, 7 replaces the refused text, Tab accepts
+    // it, Alt+O saves.
+    type("abc");
+    key(Qt::Key_Tab);
+    key(Qt::Key_Return);
+    type("7");
+    key(Qt::Key_Tab);
+    key(Qt::Key_O, Qt::AltModifier);
+    ASSERT_TRUE(qttest::Settle());
+    EXPECT_TRUE(screen().MessageBoxes().empty()) << "the refusal was answered";
+    EXPECT_EQ(screen().Find("UpdatePrescripts"), 0u) << "the form saved and closed";
+    EXPECT_EQ(testing_support::StoredPrescriptionDrugs(), std::vector<std::string>{"Med02"});
+    EXPECT_EQ(testing_support::StoredColumn(data::PrescriptsTable(), "PRE:COST"), std::vector<std::string>{"7.00"});
+}
+
+TEST_F(QtTypedBursts, APopupMenusLetterTypedAheadChoosesItsItem) {
+    testing_support::SeedTypedInsertTables(3);
+    OpenListAndForm();
+    if (HasFatalFailure()) return;
+    key(Qt::Key_O, Qt::AltModifier);  // one prescription to change
+    ASSERT_TRUE(qttest::Settle());
+    ASSERT_EQ(screen().Find("UpdatePrescripts"), 0u);
+    widget(list_, "?BROWSE:1")->setFocus();
+    ASSERT_TRUE(qttest::Settle());
+    key(Qt::Key_Down);
+    key(Qt::Key_Menu);
+    type("c");
+    ASSERT_TRUE(qttest::Settle());
+    EXPECT_TRUE(screen().PopupMenus().empty());
+    const wnd::WindowId change = screen().Find("UpdatePrescripts");
+    ASSERT_NE(change, 0u) << "Change chosen";
+    EXPECT_EQ(screen().WindowWidget(change)->windowTitle().toStdString(), "Record Will Be Changed");
+}
+
+}  // namespace

@@ -72,25 +72,37 @@ TEST(InputHold, AWaitHeardBeforeTheHoldAnswersIt) {
     EXPECT_FALSE(hold.Holding());
 }
 
-TEST(InputHold, ATaskStartedByHeldInputHoldsEverythingUntilItFirstWaits) {
+TEST(InputHold, ATaskStartedByHeldInputHoldsItsStartersInputUntilTheNewTaskFirstWaits) {
+    // Thread 1 (the frame) starts a window on thread 7; thread 6 is another window at work long since.
     struct Case {
         const char* what;
-        bool held;            // the starting thread held input when it started the task
-        bool endsUnwaited;    // the new task ends without ever waiting
+        bool held;          // the starting thread held input when it started the task
+        bool endsUnwaited;  // the new task ends without ever waiting
+        bool waitedFirst;   // the new task's first wait is heard before its start is
     };
-    for (const Case c : {Case{"started by held input", true, false}, Case{"started by nothing held", false, false},
-                         Case{"ending without a window", true, true}}) {
+    for (const Case c : {Case{"started by held input", true, false, false}, Case{"started by nothing held", false, false, false},
+                         Case{"ending without a window", true, true, false}, Case{"its wait heard first", true, false, true}}) {
         SCOPED_TRACE(c.what);
         wnd::InputHold hold;
-        hold.Waiting(6, 2);  // other threads at work long since
+        hold.Waiting(6, 2);
         hold.Waiting(1, 2);
         if (c.held) hold.Hold(1, 3);
         hold.StartingTask(1);
+        if (c.waitedFirst) {
+            EXPECT_FALSE(hold.Waiting(7, 0));
+            EXPECT_EQ(hold.TaskStarted(1, 7), c.held) << "nothing left to wait for";
+            EXPECT_TRUE(hold.Waiting(1, 3));
+            EXPECT_FALSE(hold.Holding());
+            continue;
+        }
+        EXPECT_FALSE(hold.TaskStarted(1, 7));
         hold.Waiting(1, 3);  // the starting thread waits again at once
-        EXPECT_EQ(hold.Holds(6, true), c.held) << "every window waits for the new one";
-        EXPECT_FALSE(hold.Waiting(6, 5)) << "a thread that waited before is not the new task";
-        EXPECT_EQ(hold.Holds(6, true), c.held);
-        if (c.endsUnwaited) EXPECT_TRUE(!hold.Release(7) && !hold.Holding());
+        EXPECT_EQ(hold.Holds(1, true), c.held) << "its keys wait for the new window";
+        EXPECT_EQ(hold.HoldsAny(true), c.held) << "and the frame's";
+        EXPECT_FALSE(hold.Holds(6, true)) << "another window's never";
+        EXPECT_FALSE(hold.Waiting(6, 5)) << "another thread's wait is not the new task's";
+        EXPECT_EQ(hold.Holds(1, true), c.held);
+        if (c.endsUnwaited) EXPECT_EQ(hold.Release(7), c.held);
         else EXPECT_EQ(hold.Waiting(7, 0), c.held) << "the new task's first wait";
         EXPECT_FALSE(hold.Holding());
     }

@@ -130,19 +130,18 @@ minimised() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
 # None of the windows is minimised.
 on_screen() { local w; for w in "$@"; do minimised "$w" && return 1; done; return 0; }
 has_icon() { xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; }
-# Retries keys until `pattern` opens: an MDI child inside the frame is no window of the window
-# manager's, so its readiness for the next key cannot be waited for by name.
-keys_until_window() {
-  local pattern="$1"; shift
-  local try id
-  for try in 1 2 3 4 5; do
-    xdotool key --clearmodifiers --delay 300 "$@"
-    id="$(wait_window "$pattern" 3)" && { echo "$id"; return 0; }
-    echo "     (\"$pattern\" not open after try $try)" >&2
-  done
-  echo "     keyboard on $(active) (frame $frame); open: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' ';')" >&2
-  return 1
-}
+# Keys typed faster than any typist: the whole burst at once, a millisecond apart, nothing sent
+# again. (With no gap at all, Xvfb and xdotool now and then hand the program fewer keys than were
+# sent: keys that never reach it, whoever holds them.)
+burst() { xdotool key --clearmodifiers --delay 1 "$@"; }
+# A word typed a key at a time, as part of a burst.
+letters() { local w="$1" i; for ((i = 0; i < ${#w}; i++)); do printf '%s ' "${w:i:1}"; done; }
+tabs() { local i; for ((i = 0; i < $1; i++)); do printf 'Tab '; done; }
+# What the files hold, read by another program beside the running one: "rx drug|purpose|cost"
+# lines, then "ref list count" lines.
+stored() { "$seeder" "$work/data" --stored 2>/dev/null; }
+rows() { stored | grep -c '^rx '; }
+has_rows() { [ "$(rows)" -eq "$1" ]; }
 
 # --- The start-up reminders over the frame --------------------------------------------------------
 frame=$(wait_window '^Brindlecrest' 30) || { echo "the frame did not open"; cat "$work/program.log"; exit 1; }
@@ -181,7 +180,8 @@ check "Escape closes the reminders" wait_until 10 gone '^Refill Reminders'
 check "the keyboard goes back to the frame" wait_until 10 is_active "$frame"
 
 # --- The person chooser, and the box its report shows when nobody is chosen --------------------
-if chooser=$(keys_until_window "^Choose Person's Name" alt+r Down Return); then
+burst alt+r Down Return
+if chooser=$(wait_window "^Choose Person's Name"); then
   check "the person chooser is transient for the frame" [ "$(transient_for "$chooser")" = "$frame" ]
   check "the person chooser opens over the frame" opens_over "$chooser" "$frame"
   check "the person chooser has the keyboard" wait_until 10 is_active "$chooser"
@@ -216,7 +216,8 @@ read -r fx fy fw fh < <(outer "$frame")
 xdotool windowmove "$frame" $((1280 - fw)) $((1024 - fh))
 at_bottom_right() { local x y w h; read -r x y w h < <(outer "$frame"); [ $((x + w)) -ge 1270 ] && [ $((y + h)) -ge 1014 ]; }
 wait_until 10 at_bottom_right
-if preview=$(keys_until_window '^Report Preview' alt+r Return); then
+burst alt+r Return
+if preview=$(wait_window '^Report Preview'); then
   check "the preview is transient for the frame" [ "$(transient_for "$preview")" = "$frame" ]
   echo "     preview at $(outer "$preview" | awk '{printf "%d,%d %dx%d", $1, $2, $3, $4}') on a 1280x1024 screen"
   check "the preview lies within the screen" within_screen "$preview"
@@ -268,7 +269,8 @@ fi
 
 # --- Help ---------------------------------------------------------------------------------------
 wait_until 10 is_active "$frame"
-if help=$(keys_until_window ' Help$' alt+h Return); then
+burst alt+h Return
+if help=$(wait_window ' Help$'); then
   check "help is transient for the frame" [ "$(transient_for "$help")" = "$frame" ]
   check "help opens over the frame" opens_over "$help" "$frame"
   check "help has the program's icon" has_icon "$help"
@@ -284,7 +286,8 @@ fi
 
 # --- About, the last item of the Help menu -------------------------------------------------------
 wait_until 10 is_active "$frame"
-if about=$(keys_until_window '^About' alt+h Up Return); then
+burst alt+h Up Return
+if about=$(wait_window '^About'); then
   check "About is transient for the frame" [ "$(transient_for "$about")" = "$frame" ]
   check "About opens over the frame" opens_over "$about" "$frame"
   check "About has the keyboard" wait_until 10 is_active "$about"
@@ -299,7 +302,7 @@ fi
 # list, its Insert, the form's twelfth stop (Date Filled's calendar button) and Space.
 xdotool windowactivate "$frame" 2>/dev/null
 wait_until 10 is_active "$frame"
-xdotool key --clearmodifiers --delay 100 alt+p Return alt+i Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+xdotool key --clearmodifiers --delay 100 alt+p Return alt+i $(tabs 12) space
 if calendar=$(wait_window '^Date Filled'); then
   check "the calendar is transient for the frame" [ "$(transient_for "$calendar")" = "$frame" ]
   check "the calendar opens over the frame" opens_over "$calendar" "$frame"
@@ -337,6 +340,39 @@ if [ -z "$(window_named '^Date Filled')" ]; then
     fail "the form's Print opens its preview"
   fi
 fi
+
+# --- Bursts: every key typed at once lands where it was typed for ------------------------------------
+# The form the calendar was opened from is let go (it asks, its person filled in by default); the
+# list has the keyboard.
+burst Escape y
+sleep 0.5
+before=$(rows)
+# Inserts, each name's first letters completed by the drug list's lookup before Tab leaves it.
+# shellcheck disable=SC2046
+burst alt+i $(letters amo) Tab alt+o alt+i $(letters lis) Tab alt+o alt+i $(letters met) Tab alt+o
+check "three inserts typed at once are stored" wait_until 20 has_rows $((before + 3))
+check "no drug is added to the list" sh -c "\"$seeder\" \"$work/data\" --stored | grep -qx 'ref drugs 3'"
+
+# A refusal opened by Tab takes the keys typed after it: Return answers it, 7 replaces the refused
+# cost, Tab leaves it and Alt+O saves.
+before=$(rows)
+# shellcheck disable=SC2046
+burst alt+i $(letters met) $(tabs 13) a b c Tab Return 7 Tab alt+o
+check "the burst around a refusal stores its row" wait_until 20 has_rows $((before + 1))
+check "with the cost typed after the refusal" sh -c "\"$seeder\" \"$work/data\" --stored | grep '^rx ' | tail -n 1 | grep -qx 'rx Metformin||7.00'"
+check "no box is left up" gone '^Changes will|is not a number'
+
+# "Changes will be lost!" opened by Ctrl+F4 takes the letter typed after it: n keeps the form (Alt+O
+# then saves it), y lets it go.
+before=$(rows)
+# shellcheck disable=SC2046
+burst alt+i $(letters lis) ctrl+F4 n alt+o
+check "Ctrl+F4, n and Alt+O store the row" wait_until 20 has_rows $((before + 1))
+# shellcheck disable=SC2046
+burst alt+i $(letters amo) ctrl+F4 y
+sleep 2
+check "Ctrl+F4 and y store nothing" has_rows $((before + 1))
+check "and leave no box up" gone '^Changes will'
 
 elapsed=$((($(date +%s%N) - started) / 1000000))
 echo "$checks checks, $failures failed, in $elapsed ms"
