@@ -257,7 +257,8 @@ fi
 
 # --- Print Setup, the first item of the frame's File menu ----------------------------------------
 wait_until 10 is_active "$frame"
-if setup=$(keys_until_window '^Print Setup' alt+f Return); then
+burst alt+f Return
+if setup=$(wait_window '^Print Setup'); then
   check "Print Setup is transient for the frame" [ "$(transient_for "$setup")" = "$frame" ]
   check "Print Setup opens over the frame" opens_over "$setup" "$frame"
   check "Print Setup has the keyboard" wait_until 10 is_active "$setup"
@@ -359,6 +360,7 @@ before=$(rows)
 # shellcheck disable=SC2046
 burst alt+i $(letters met) $(tabs 13) a b c Tab Return 7 Tab alt+o
 check "the burst around a refusal stores its row" wait_until 20 has_rows $((before + 1))
+echo "     last row stored: $(stored | grep '^rx ' | tail -n 1)"
 check "with the cost typed after the refusal" sh -c "\"$seeder\" \"$work/data\" --stored | grep '^rx ' | tail -n 1 | grep -qx 'rx Metformin||7.00'"
 check "no box is left up" gone '^Changes will|is not a number'
 
