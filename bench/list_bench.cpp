@@ -8,6 +8,8 @@
 //
 //     list_bench [--fresh] [--qt | --headless] [--data DIR] [size ...]
 //         (default sizes 100 1000000; both presenters; the filtered lists with --qt or both)
+//     list_bench --sorts [--data DIR]
+//         (the reading lists' sorted orders alone, at 1 000 and 200 000 readings a person)
 //
 // One line per figure, `list_bench <step> <size> <median ms>`, steps:
 //   open, end, page_up, tab, change (Change on the list until the form's last paint, with the
@@ -21,12 +23,16 @@
 //   names sort first, in the middle and last (reading_*_first, _middle, _last): reading_tab9 and
 //   reading_tab10 (the blood-pressure and glucose tabs first shown, until painted with rows) and
 //   reading_ok (OK on a new blood-pressure reading until the tab's list is painted again with it).
+// With --sorts, for each column of the reading lists (tab9_date ... tab10_comment) and direction
+// (_asc, _desc): sort_click_* (a click on the header until the list is painted sorted, its mark
+// shown), sort_end_*, sort_home_*; and sort_click_*_own (the third click, back to the list's order).
 //
 // The data folders are made once in DIR (default: the system's temporary folder) and reused
 // (--fresh makes them again).
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -286,6 +292,70 @@ void filteredRun(bench::QtProgram& program, Steps& steps) {
     program.Idle("BrowsePerson");
 }
 
+// The reading lists sorted by their column headers, in the middle reader's health profile: for
+// each column of both lists, a click on its header (ascending), End and Home, a second click
+// (descending), End and Home, and a third click back to the list's own order. A click is timed
+// until the list is painted with the header's new mark (the sorted rows sent with it), End and
+// Home until painted. Clicks are spaced by more than the double-click time, as a user's would be.
+void sortedRun(bench::QtProgram& program, Steps& steps) {
+    qtp::Screen& screen = program.screen();
+    program.Action(program.Frame(), "?PRESCRIPTIONSADDUPDATEORCHANGEPEOPLE")->trigger();
+    paintedWithRows(program, "BrowsePerson", "?BROWSE:1");
+    QTreeWidget* people = treeOf(program, "BrowsePerson", "?BROWSE:1");
+    people->setFocus();
+    QTest::keyClick(people, Qt::Key_Home);
+    for (int i = 0; i < 2; ++i) QTest::keyClick(people, Qt::Key_Down);
+    program.SettleAndPaint();
+    click(program, "BrowsePerson", "?CHANGE:3");
+    bench::WaitFor([&] { return screen.Find("UpdatePersonsName") != 0; });
+    program.SettleAndPaint();
+    auto* tabs = qobject_cast<QTabWidget*>(program.Control("UpdatePersonsName", "?CURRENTTAB"));
+    if (!tabs) std::abort();
+    const struct {
+        int tab;
+        const char* list;
+        const char* name;
+        std::vector<const char*> columns;
+    } lists[] = {{8, "?LIST", "tab9", {"date", "time", "systolic", "diastolic", "pulse"}},
+                 {9, "?LIST:2", "tab10", {"date", "time", "reading", "comment"}}};
+    for (const auto& l : lists) {
+        tabs->setCurrentIndex(l.tab);
+        paintedWithRows(program, "UpdatePersonsName", l.list);
+        QTreeWidget* tree = treeOf(program, "UpdatePersonsName", l.list);
+        for (std::size_t c = 0; c < l.columns.size(); ++c) {
+            const int column = static_cast<int>(c);
+            auto headerShows = [tree, column](const char* mark) {
+                const QString text = tree->headerItem()->text(column);
+                if (*mark) return text.endsWith(QString::fromLatin1(mark));
+                return !text.endsWith(QStringLiteral(" ^")) && !text.endsWith(QStringLiteral(" v"));
+            };
+            for (const char* mark : {" ^", " v", ""}) {
+                const std::string order = std::string(l.name) + "_" + l.columns[c] + (*mark == 0 ? "_own" : mark[1] == '^' ? "_asc" : "_desc");
+                QTest::qWait(QApplication::doubleClickInterval() + 50);
+                QHeaderView* header = tree->header();
+                const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+                steps.time("sort_click_" + order, [&] {
+                    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+                    bench::WaitFor([&] { return headerShows(mark); });
+                    program.SettleAndPaint();
+                });
+                if (!*mark) break;
+                tree->setFocus();
+                for (auto [key, step] : {std::pair{Qt::Key_End, "sort_end_"}, std::pair{Qt::Key_Home, "sort_home_"}})
+                    steps.time(step + order, [&] {
+                        QTest::keyClick(tree, key);
+                        program.SettleAndPaint();
+                    });
+            }
+        }
+    }
+    click(program, "UpdatePersonsName", "?CANCEL");
+    bench::WaitFor([&] { return screen.Find("UpdatePersonsName") == 0; });
+    bench::Settle();
+    click(program, "BrowsePerson", "?CLOSE");
+    program.Idle("BrowsePerson");
+}
+
 // A file of the previous release, first opened by this program: its quick-listing lookup put back
 // in the earlier form and its version set back, by raw SQL before the program runs. Timed from the
 // menu until the list is painted with rows; `progress_shown` is 1 when the upgrade's progress
@@ -336,7 +406,10 @@ int main(int argc, char** argv) {
                     "  reminders_open: the reminders list from the menu until painted with its row\n"
                     "  reading_tab9_*, reading_tab10_*: the health profile's reading tabs first shown, until painted,\n"
                     "    for the readers sorting first, middle and last (1000 and 200000 readings each)\n"
-                    "  reading_ok_*: OK on a new blood-pressure reading until the tab is painted again with it\n");
+                    "  reading_ok_*: OK on a new blood-pressure reading until the tab is painted again with it\n"
+                    "  --sorts: only the reading lists' header sorts at 5000 and 1000000 (1000 and 200000 a person):\n"
+                    "    sort_click_<tab>_<column>_<asc|desc|own> from the header click until painted sorted,\n"
+                    "    sort_end_*, sort_home_* End and Home in that order until painted\n");
         return 0;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -345,6 +418,25 @@ int main(int argc, char** argv) {
     auto headless = bench::PrepareProgram();
     if (!headless) return 1;
     auto folder = [&](int count) { return bench::DataFolderOf(options, "list-bench", count); };
+    bool sortsOnly = false;
+    for (int i = 1; i < argc; ++i) sortsOnly = sortsOnly || std::string(argv[i]) == "--sorts";
+    if (sortsOnly) {
+        auto qt = std::make_shared<qtp::QtPresenter>();
+        wnd::SetPresenter(qt);
+        for (int count : {5 * 1000, 1000000}) {
+            const std::string dir = bench::FilteredFolderOf(options, count);
+            bench::SetReminderDue(dir, false);
+            files::SetDataFolder(dir);
+            Steps steps;
+            {
+                bench::QtProgram program(qt->screen(), "?PRESCRIPTIONSADDUPDATEORCHANGEPEOPLE");
+                for (int run = 0; run < kRuns; ++run) sortedRun(program, steps);
+            }
+            steps.print("", count);
+        }
+        wnd::SetPresenter(nullptr);
+        return 0;
+    }
 
     if (options.qt) {
         auto qt = std::make_shared<qtp::QtPresenter>();
