@@ -157,16 +157,19 @@ TEST_F(ReadingLists, TheGlucoseListSortsByAColumnHeaderAndTypingSeeksInThatSort)
         << "a new reading takes its place in the sort";
 }
 
-TEST_F(ReadingLists, ADoubleClickOnAGlucoseHeaderSizesTheColumnAndLeavesTheOrder) {
-    store(data::GlucoseTable(), std::vector{glucose("Ann Lee", date(2026, 6, 1), 120, "a comment far wider than its column"),
+// A double click begins with a click: the list is sorted on the column as that click chose, and the
+// double click widens the column without turning the order round.
+TEST_F(ReadingLists, ADoubleClickOnAGlucoseHeaderSizesTheColumnAndKeepsTheClicksOrder) {
+    store(data::GlucoseTable(), std::vector{glucose("Ann Lee", date(2026, 6, 1), 120, "zero sugar, a comment far wider than its column"),
                                             glucose("Ann Lee", date(2026, 6, 2), 95, "fasting")});
     auto form = ChangePerson(1);
     const auto widthOf = [&](std::size_t c) { return wnd::ParseListFormat(form.Control("?LIST:2").format).at(c).width; };
     const int before = widthOf(3);
+    ASSERT_EQ(column(form.Rows("?LIST:2"), 2), (Texts{"120", "95"}));
     form.DoubleClickHeader("?LIST:2", 4);
     EXPECT_GT(widthOf(3), before) << "widened to the comments it shows";
-    EXPECT_EQ(column(form.Rows("?LIST:2"), 2), (Texts{"120", "95"}));
-    EXPECT_EQ(form.Headers("?LIST:2").at(3), "Comment") << "no sort mark";
+    EXPECT_EQ(column(form.Rows("?LIST:2"), 2), (Texts{"95", "120"})) << "rising, as the first click chose";
+    EXPECT_EQ(form.Headers("?LIST:2").at(3), "Comment ^");
 }
 
 TEST_F(ReadingLists, TheLogButtonsStartTheReportsOnThreadsOfTheirOwn) {
