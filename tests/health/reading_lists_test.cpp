@@ -312,3 +312,59 @@ TEST_F(ReadingLists, ASortedOrderReadsAboutAPageWhateverThePersonHolds) {
                 EXPECT_LT(steps[0], 2 * steps[1] + 5000) << steps[0] << " steps at 20 000 readings, " << steps[1] << " at 200";
             }
 }
+
+namespace {
+
+// Commits other connections have made to a database of the data folder since this one opened it.
+class CommitWatch {
+public:
+    explicit CommitWatch(const std::string& database) {
+        EXPECT_EQ(sqlite3_open((files::DataFolder() + "/" + database).c_str(), &db_), SQLITE_OK);
+        start_ = version();
+    }
+    ~CommitWatch() { sqlite3_close(db_); }
+    CommitWatch(const CommitWatch&) = delete;
+    CommitWatch& operator=(const CommitWatch&) = delete;
+    bool committed() { return version() != start_; }
+
+private:
+    long long version() {
+        sqlite3_stmt* st = nullptr;
+        long long v = -1;
+        if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    }
+    sqlite3* db_ = nullptr;
+    long long start_ = 0;
+};
+
+}  // namespace
+
+// Opening the people list and a person's profile (its two reading lists and their layouts) and
+// closing them again writes nothing once their layouts are stored; a layout the user changes is
+// still kept.
+TEST_F(ReadingLists, OpeningAndClosingTheListsWritesNothingOnceTheirLayoutsAreStored) {
+    store(data::BloodpreTable(), std::vector{bloodPressure("Ann Lee", date(2026, 6, 1), 120)});
+    const auto openAndClose = [&](const std::function<void(hl::UserWindow&)>& meanwhile) {
+        auto form = ChangePerson(1);
+        ASSERT_EQ(column(form.Rows("?LIST"), 2), (Texts{"120"}));
+        meanwhile(form);
+        form.Press("?CANCEL");
+        auto list = user_.Find("BrowsePerson");
+        list.Press("?CLOSE");
+        user_.WaitIdle();
+    };
+    openAndClose([](hl::UserWindow&) {});  // the first opening stores the layouts
+    {
+        CommitWatch formats("Formats.FDB"), support("support.sqlite");
+        openAndClose([](hl::UserWindow&) {});
+        EXPECT_FALSE(formats.committed()) << "Formats.FDB written";
+        EXPECT_FALSE(support.committed()) << "support.sqlite written";
+    }
+    CommitWatch formats("Formats.FDB");
+    openAndClose([](hl::UserWindow& form) { form.ResizeColumn("?LIST", 1, 77); });
+    EXPECT_TRUE(formats.committed()) << "a changed layout is stored";
+    openAndClose([](hl::UserWindow& form) { EXPECT_EQ(wnd::ParseListFormat(form.Control("?LIST").format).at(0).width, 77); });
+}
