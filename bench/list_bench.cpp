@@ -345,11 +345,13 @@ void sortedRun(bench::QtProgram& program, Steps& steps) {
                 });
                 if (!*mark) break;
                 tree->setFocus();
-                for (auto [key, step] : {std::pair{Qt::Key_End, "sort_end_"}, std::pair{Qt::Key_Home, "sort_home_"}})
-                    steps.time(step + order, [&] {
+                for (const auto& move : {std::pair{Qt::Key_End, "sort_end_"}, std::pair{Qt::Key_Home, "sort_home_"}}) {
+                    const Qt::Key key = move.first;
+                    steps.time(move.second + order, [&] {
                         QTest::keyClick(tree, key);
                         program.SettleAndPaint();
                     });
+                }
             }
         }
     }
