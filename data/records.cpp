@@ -216,7 +216,15 @@ const rt::TableDesc& BloodpreTable() {
         {"BLO:BYPERSON", "Blo:byperson", {{7}}},   // +PERSONNAME
         {"BLO:BYDATE", "Blo:ByDate", {{1}, {2}}},  // +DATE, +TIME
     };
-    static const rt::TableDesc desc{"Bloodpre", "Blo", "support\\!Bloodpre", sizeof(BloodpreRecord), kBloodpreFields, keys};
+    // One person's readings sorted on a column of the list (either way: read backward for falling),
+    // a page at a time rather than all of them sorted.
+    static const rt::KeyDesc lookups[] = {
+        {"BLO:PERSONDATE", "Blo:PersonDate", {{7}, {1}}},          {"BLO:PERSONTIME", "Blo:PersonTime", {{7}, {2}}},
+        {"BLO:PERSONSYSTOLIC", "Blo:PersonSystolic", {{7}, {3}}},  {"BLO:PERSONDIASTOLIC", "Blo:PersonDiastolic", {{7}, {4}}},
+        {"BLO:PERSONPULSE", "Blo:PersonPulse", {{7}, {5}}},
+    };
+    static const rt::TableDesc desc{"Bloodpre", "Blo", "support\\!Bloodpre", sizeof(BloodpreRecord), kBloodpreFields, keys, nullptr, {},
+                                    lookups};
     return desc;
 }
 
@@ -226,7 +234,13 @@ const rt::TableDesc& GlucoseTable() {
         {"GLU:BYPERSON", "Glu:byperson", {{5}}},         // +PERSONNAME
         {"GLU:BYDATE", "Glu:ByDate", {{1, true}, {2}}},  // -DATE (newest day first), +TIME
     };
-    static const rt::TableDesc desc{"Glucose", "Glu", "support\\!Glucose", sizeof(GlucoseRecord), kGlucoseFields, keys};
+    // As the blood-pressure readings': one person's readings sorted on a column of the list.
+    static const rt::KeyDesc lookups[] = {
+        {"GLU:PERSONDATE", "Glu:PersonDate", {{5}, {1}}},        {"GLU:PERSONTIME", "Glu:PersonTime", {{5}, {2}}},
+        {"GLU:PERSONREADING", "Glu:PersonReading", {{5}, {4}}},  {"GLU:PERSONCOMMENT", "Glu:PersonComment", {{5}, {3}}},
+    };
+    static const rt::TableDesc desc{"Glucose", "Glu", "support\\!Glucose", sizeof(GlucoseRecord), kGlucoseFields, keys, nullptr, {},
+                                    lookups};
     return desc;
 }
 

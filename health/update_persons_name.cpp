@@ -111,9 +111,9 @@ protected:
 
     int AfterTables() override {
         if (const int r = FormController::AfterTables()) return r;
-        // The lookups read their tables from the start.
+        // The lookups read their tables from the start; one not made yet is made by its first record.
         for (cls::TableGroup* g : std::initializer_list<cls::TableGroup*>{data::DoctorsGroupRef, data::PlanNameGroupRef})
-            if (g && g->ME) g->ME->UseTable(cls::kUseAccess);
+            if (g && g->ME) g->ME->OpenIfStored();
         bp_.Attach(*this, viewing());
         glu_.Attach(*this, viewing());
         return cls::kLevelGoOn;

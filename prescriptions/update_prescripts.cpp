@@ -70,8 +70,10 @@ protected:
     int AfterTables() override {
         if (const int r = FormController::AfterTables()) return r;
         // The lookups read their tables from the start: open them now rather than on first use.
+        // A reference table not made yet is not made for reading (its list is empty); the first
+        // record added to it makes it.
         for (cls::TableGroup* g : referenceGroups())
-            if (g->ME) g->ME->UseTable(cls::kUseAccess);
+            if (g->ME) g->ME->OpenIfStored();
         // In the order they take their events: person first, drug last.
         lookup(person_, kPerson, data::PersonsNameTable(), &data::PER, data::PersonsNameFile(), 1, true,
                {"PER:PERSONSNAME"}, {{"PER:PERSONSNAME", "PRE:PERSONSNAME"}});

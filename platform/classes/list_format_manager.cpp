@@ -133,12 +133,27 @@ int ListFormatManager::readFormat(int id) {
 }
 
 bool ListFormatManager::update(const std::function<void()>& change) {
-    change();
+    // A record the change leaves as it was is not written, so opening a list and closing it again
+    // writes nothing (each write is a synchronous commit). The current mark alone is no change:
+    // nothing reads it back (the manager knows its current format), and it would be set and
+    // cleared at every opening.
+    const rt::FieldDesc& flagField = *file_->desc().field(kFlag);
+    auto unmarked = [&] {
+        std::string r(static_cast<const char*>(file_->buffer()), file_->desc().recordSize);
+        rt::setFieldNumber(flagField, r.data(), rt::fieldNumber(flagField, r.data()) - (flag() & kCurrent));
+        return r;
+    };
+    auto changed = [&] {
+        const std::string was = unmarked();
+        change();
+        return unmarked() != was;
+    };
+    if (!changed()) return true;
     int e = file_->put();
     if (e == files::kRecordChanged) {
         // Another thread wrote the same list's record meanwhile: the buffer holds its version now,
         // and this list's change is made over it.
-        change();
+        if (!changed()) return true;
         e = file_->put();
     }
     if (e == 0) return true;

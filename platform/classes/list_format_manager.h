@@ -69,7 +69,8 @@ private:
     void report(int errorCode, int level);
     void keyFields(int id);
     int readFormat(int id);  // 0 found
-    // Applies change to the record read and writes it; re-applied once over a newer version.
+    // Applies change to the record read and writes it, unless it changed nothing; re-applied once
+    // over a newer version.
     bool update(const std::function<void()>& change);
     std::string text(int field) const;
     void setText(int field, std::string_view v);

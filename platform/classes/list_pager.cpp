@@ -248,15 +248,9 @@ int ListPager::LocatePosition(files::Position pos) {
     int e = view_.seekToPosition(pos);
     if (e == 0) e = view_.next();
     if (endOfView(e) && !byKey_) {
-        // Not in the view any more: a row of this page still knows its key, which finds its place.
+        // Not in the view any more: a row of this page still knows its values, which find its place.
         for (const ListRow& r : rows_)
-            if (r.position == pos) {
-                std::memcpy(view_.file().buffer(), r.record.data(), r.record.size());
-                byKey_ = true;
-                e = LocateBufferKey();
-                byKey_ = false;
-                return e;
-            }
+            if (r.position == pos) return locateWhereStood(r);
     }
     if (e != 0) return e;  // kRecordNotFound: not in the view, and not on this page
     const files::Position found = view_.position();
@@ -293,9 +287,22 @@ int ListPager::Reload() {
     const ListRow keep = rows_[static_cast<std::size_t>(std::max(current_, 0))];
     const int e = LocatePosition(keep.position);
     if (!endOfView(e)) return e;
-    // The row left the view (removed, or changed out of its range): its key finds where it stood.
-    std::memcpy(view_.file().buffer(), keep.record.data(), keep.record.size());
-    return LocateBufferKey();
+    // The row left the view (removed, or changed out of its range): its values find where it stood.
+    return locateWhereStood(keep);
+}
+
+int ListPager::locateWhereStood(const ListRow& gone) {
+    // Its values and its position, not its key alone: many records may share a key (a person's
+    // readings all do), and the key's first would be far from where the row stood.
+    view_.setPageSize(1);
+    int e = view_.seekToRecord(gone.record.data(), gone.position);
+    if (e == 0) e = view_.next();
+    if (endOfView(e)) return End();  // it was the last: the one before it
+    if (e != 0) return e;
+    byKey_ = true;
+    e = LocatePosition(view_.position());
+    byKey_ = false;
+    return endOfView(e) ? Home() : e;
 }
 
 }  // namespace cls

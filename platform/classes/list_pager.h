@@ -58,6 +58,9 @@ private:
     // from before the first row when the end came early.
     int fillForward(files::Position start, bool startIsIncluded);
     int fillBackwardFrom(files::Position first, int wanted, std::vector<ListRow>& before, bool* reachedStart);
+    // Reloads around the record that followed a row no longer in the view (the one before it when
+    // none did).
+    int locateWhereStood(const ListRow& gone);
 
     files::RecordView& view_;
     int visible_;
@@ -65,7 +68,7 @@ private:
     int current_ = -1;
     bool atStart_ = true;
     bool atEnd_ = true;
-    bool byKey_ = false;  // LocatePosition is finding a removed row by its key
+    bool byKey_ = false;  // LocatePosition is finding a removed row's place
 };
 
 }  // namespace cls

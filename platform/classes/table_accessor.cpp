@@ -128,6 +128,17 @@ int TableAccessor::OpenFile() {
     return 0;
 }
 
+int TableAccessor::OpenIfStored() {
+    if (!FILE) return kLevelFatal;
+    if (FILE->isOpen()) return 0;
+    const int e = FILE->open(files::OpenMode::SharedReadWrite);
+    if (e == files::kFileNotFound || e == files::kPathNotFound) return 0;
+    if (e != 0) return OpenFile();  // its retries and messages
+    fileOpensByMe_ = 1;
+    if (HASAUTOINC && !FILE->isReadOnly()) files::sweepProvisional(*FILE);
+    return 0;
+}
+
 void TableAccessor::TearDown() {
     while (opens_ > 0) Close();
     if (fileOpensByMe_ && FILE && FILE->isOpen()) FILE->close();

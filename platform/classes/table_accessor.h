@@ -71,6 +71,10 @@ public:
     // Opens the file now if it is not open (create when missing, access denied: retry, then
     // read-only). Returns 0 or 3.
     int OpenFile();
+    // Opens the file now as OpenFile does when its table is stored; a table not made yet stays
+    // unmade and closed, without a message (read, it holds nothing; the first write through the
+    // accessor makes it). Returns 0 or 3.
+    int OpenIfStored();
     void FreeSnapshot(int snapshot);
 
     // Reads, with the table's messages: 0 found, kRecordNotAvailable / kRecordNotFound (not reported),

@@ -111,7 +111,7 @@ files::RecordView& ViewReader::UseOrder(int key) {
 
 files::RecordView& ViewReader::UseSortedOrder(int key, std::vector<rt::KeyComponent> by) {
     sorted_ = makeView(key);
-    sorted_->setSortOrder(std::move(by));
+    sorted_->setSortOrder(std::move(by), true);
     return *sorted_;
 }
 

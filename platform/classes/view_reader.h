@@ -49,7 +49,8 @@ public:
     // The view in key order `key` (-1: record order); it becomes the current one.
     files::RecordView& UseOrder(int key);
     // A view of key order `key` sorted on other fields (a list's temporary order), with the same
-    // filter and range; it replaces the last one made. It does not become the current view.
+    // filter and range; it replaces the last one made. It does not become the current view. A
+    // falling sort is the rising one turned round, ties included (RecordView::setSortOrder).
     files::RecordView& UseSortedOrder(int key, std::vector<rt::KeyComponent> by);
     files::RecordView& view();
     int order() const { return key_; }

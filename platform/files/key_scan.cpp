@@ -60,8 +60,9 @@ void KeyScan::clearRange() {
     exhausted_ = 0;
 }
 
-void KeyScan::setOrder(std::vector<OrderComponent> order) {
+void KeyScan::setOrder(std::vector<OrderComponent> order, int positionDir) {
     order_ = std::move(order);
+    positionDir_ = order_.empty() || positionDir >= 0 ? 1 : -1;
     sql_.clear();
     repositioned();
 }
@@ -243,7 +244,7 @@ KeyScan::Terms KeyScan::termsNow() const {
         if (const auto* text = std::get_if<std::string>(&*t.value.back()); text && !conditions_[i].held.empty())
             t.bound.back() = textAfterHeld(*text, conditions_[i].room, conditions_[i].nocase);
     }
-    t.through = lookupFor(t.active);
+    t.through = indexFor(t);
     const KeyPlan* index = t.through ? t.through : key_ >= 0 ? &file_.schema->key(key_) : nullptr;
     if (!index) return t;
     // SQLite seeks by equality on the index's leading columns, as far as conditions pin them.
@@ -325,6 +326,44 @@ const KeyPlan* KeyScan::lookupFor(std::uint64_t active) const {
     return nullptr;
 }
 
+bool KeyScan::pinnedColumn(const std::string& expr, const Terms& t) const {
+    for (std::size_t i = 0; i < conditions_.size(); ++i)
+        if (t.value[i] && conditions_[i].op == ScanCondition::Op::Equal && conditions_[i].column == expr) return true;
+    return false;
+}
+
+bool KeyScan::holdsOrder(const KeyPlan& index, const Terms& t) const {
+    // A pinned column is one value throughout, so it orders nothing on either side. The rest of
+    // the index, then the row's position, must be the rest of the order, then the position: read
+    // forward when the position rises, backward (every direction turned) when it falls.
+    std::vector<std::pair<std::string, int>> held, wanted;
+    for (const auto& c : index.components)
+        if (!pinnedColumn(c.expr, t)) held.emplace_back(c.expr, c.dir);
+    for (int level = 0; level < components(); ++level) {
+        const OrderComponent c = componentAt(level);
+        if (!pinnedColumn(c.expr, t)) wanted.emplace_back(c.expr, c.dir * positionDir_);
+    }
+    return held == wanted;
+}
+
+const KeyPlan* KeyScan::indexFor(const Terms& t) const {
+    const auto& lookups = file_.schema->lookups();
+    std::vector<const KeyPlan*> pinned;
+    for (std::size_t l = 0; l < lookups.size() && l < file_.lookupStored.size(); ++l)
+        if (file_.lookupStored[l] && pinnedColumn(lookups[l].components.front().expr, t)) pinned.push_back(&lookups[l]);
+    for (const KeyPlan* lookup : pinned)
+        if (holdsOrder(*lookup, t)) return lookup;
+    // The key's own index pinned on the same field narrows as much and sorts nothing.
+    if (key_ >= 0) {
+        const KeyPlan& key = file_.schema->key(key_);
+        const std::string& lead = key.components.front().expr;
+        if (pinnedColumn(lead, t) && holdsOrder(key, t) &&
+            std::all_of(pinned.begin(), pinned.end(), [&](const KeyPlan* l) { return l->components.front().expr == lead; }))
+            return nullptr;
+    }
+    return lookupFor(t.active);
+}
+
 namespace {
 const char* sqlOperator(ScanCondition::Op op) {
     switch (op) {
@@ -364,7 +403,7 @@ const std::string& KeyScan::sqlFor(int dir, ScanShape shape, int level, bool inc
         }
     }
     return sql_.emplace(at, file_.schema->composeScanSql(key_, order_.empty() ? nullptr : &order_, dir, shape, level, inclusive,
-                                                          range_.has_value(), extra, t.through))
+                                                          range_.has_value(), extra, t.through, positionDir_))
         .first->second;
 }
 
@@ -375,7 +414,7 @@ bool KeyScan::before(const Row& a, const Row& b, int dir) const {
         const auto l = static_cast<std::size_t>(level);
         if (const int c = compareAs(component.expr, va[l], vb[l])) return c * component.dir * dir < 0;
     }
-    return dir > 0 ? a.id < b.id : a.id > b.id;
+    return dir * positionDir_ > 0 ? a.id < b.id : a.id > b.id;
 }
 
 int KeyScan::query(Connection& c, int dir, ScanShape shape, int level, int limit) {

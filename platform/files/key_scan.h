@@ -77,9 +77,10 @@ public:
     void setPageSize(int rows);
     void setRange(SqlValue low, SqlValue high);
     void clearRange();
-    // Reads in this order instead of the key's (still through the key's index, with its OPT
-    // condition); boundaries are the row's values of these fields. Empty: the key's own order.
-    void setOrder(std::vector<OrderComponent> order);
+    // Reads in this order instead of the key's (with the key's OPT condition); boundaries are the
+    // row's values of these fields, records equal on them by position, rising (positionDir 1) or
+    // falling (-1). Empty: the key's own order.
+    void setOrder(std::vector<OrderComponent> order, int positionDir = 1);
     void setConditions(std::vector<ScanCondition> conditions);
     // The boundary of a record in this scan's order, from its buffer image.
     std::vector<SqlValue> boundaryOfRecord(const char* record) const;
@@ -117,6 +118,13 @@ private:
     const std::string& sqlFor(int dir, ScanShape shape, int level, bool inclusive, const Terms& t, int form);
     // The stored lookup an active condition pins, nullptr when none.
     const KeyPlan* lookupFor(std::uint64_t active) const;
+    // The lookup a query reads through (nullptr: the key's index): one the conditions pin that
+    // holds the scan's order, so SQLite reads a page and sorts nothing; else any the conditions
+    // pin, unless the key's own index is pinned and holds the order.
+    const KeyPlan* indexFor(const Terms& t) const;
+    // Whether reading `index` gives this scan's order, the columns equalities pin set aside.
+    bool holdsOrder(const KeyPlan& index, const Terms& t) const;
+    bool pinnedColumn(const std::string& expr, const Terms& t) const;
     // Whether a row comes before another in this scan's order read in direction dir.
     bool before(const Row& a, const Row& b, int dir) const;
 
@@ -128,6 +136,7 @@ private:
     int batch_ = 0;
     std::optional<std::pair<SqlValue, SqlValue>> range_;
     std::vector<OrderComponent> order_;  // empty: the key's
+    int positionDir_ = 1;                // of records equal on order_
     std::vector<ScanCondition> conditions_;
     std::vector<int> pins_;  // per condition: the lookup it pins, -1 none
     std::map<std::tuple<std::uint64_t, std::uint64_t, int>, std::string> sql_;

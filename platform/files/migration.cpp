@@ -87,11 +87,15 @@ int toVersion3Table(Connection& c, const TableSchema& s, StoreError* e) {
     return createMissingKeys(c, s, e);
 }
 
+// 3 -> 4. Lookups declared since (one for each column a reading list sorts on): made as missing.
+int toVersion4Table(Connection& c, const TableSchema& s, StoreError* e) { return createMissingKeys(c, s, e); }
+
 // Migration i brings a file of version i to version i + 1.
 constexpr Migration kMigrations[] = {
     {toVersion1File, toVersion1Table},
     {nullptr, toVersion2Table},
     {nullptr, toVersion3Table},
+    {nullptr, toVersion4Table},
 };
 static_assert(std::size(kMigrations) == kFileVersion, "one migration for each version");
 

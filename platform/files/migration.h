@@ -21,7 +21,8 @@ struct StoreError;
 //    record buffer holds it), the file its _provisional and _kept_sums.
 // 2: every table has its lookups (indexes a view pinned on a field reads through).
 // 3: every table's lookups as declared now (one stored in an earlier form is made again).
-inline constexpr int kFileVersion = 3;
+// 4: the lookups added since (the readings' sorted orders), made over the rows the table holds.
+inline constexpr int kFileVersion = 4;
 
 // The file's version in *version; SQLite's result code.
 int readFileVersion(Connection& c, int* version);

@@ -162,7 +162,7 @@ void RecordView::clearRange() { impl_->scan.clearRange(); }
 
 void RecordView::setPageSize(int rows) { impl_->scan.setPageSize(rows); }
 
-void RecordView::setSortOrder(std::vector<rt::KeyComponent> by) {
+void RecordView::setSortOrder(std::vector<rt::KeyComponent> by, bool reversible) {
     const auto& fields = impl_->file.desc().fields;
     std::erase_if(by, [&](const rt::KeyComponent& c) { return c.field < 1 || static_cast<std::size_t>(c.field) > fields.size(); });
     impl_->sorted = !by.empty();
@@ -171,12 +171,13 @@ void RecordView::setSortOrder(std::vector<rt::KeyComponent> by) {
     for (const rt::KeyComponent& c : by) {
         order.push_back({foldedColumn(fields[static_cast<std::size_t>(c.field - 1)]), c.descending ? -1 : 1, c.field});
     }
-    // Records equal on the fields keep the key's order.
+    // Records equal on the fields keep the key's order (turned round for a falling reversible sort).
+    const int ties = reversible && !by.empty() && by.front().descending ? -1 : 1;
     if (impl_->sorted && impl_->fi().validKey(impl_->key) && impl_->key >= 0)
         for (const auto& c : impl_->fi().schema->key(impl_->key).components)
             if (std::none_of(order.begin(), order.end(), [&](const OrderComponent& o) { return o.expr == c.expr; }))
-                order.push_back({c.expr, c.dir, c.field});  // a column sorted on already orders nothing more
-    impl_->scan.setOrder(impl_->sorted ? std::move(order) : std::vector<OrderComponent>{});
+                order.push_back({c.expr, c.dir * ties, c.field});  // a column sorted on already orders nothing more
+    impl_->scan.setOrder(impl_->sorted ? std::move(order) : std::vector<OrderComponent>{}, ties);
 }
 
 int RecordView::reset() {
@@ -217,6 +218,12 @@ int RecordView::seekToPosition(Position pos) {
     // A record the view does not hold: where its values would stand.
     impl_->scan.toPoint(impl_->scan.boundaryOfRow(row), row.id, true);
     return fi.ok();
+}
+
+int RecordView::seekToRecord(const void* record, Position pos) {
+    if (int e = impl_->check()) return e;
+    impl_->scan.toPoint(impl_->scan.boundaryOfRecord(static_cast<const char*>(record)), pos.id, true);
+    return impl_->fi().ok();
 }
 
 int RecordView::next() { return impl_->read(1); }

@@ -56,7 +56,10 @@ public:
     // the records of the key order, range and filter, sorted on the fields, text ignoring case,
     // records equal on them in the key's order. SQLite sorts them, a page at a time from a
     // boundary like any other order. An empty list gives back the key's own order.
-    void setSortOrder(std::vector<rt::KeyComponent> by);
+    // With `reversible`, a sort whose first field falls is the rising one read backward: records
+    // equal on the fields come in the key's order turned round, the later position first. So one
+    // index (a lookup on the pinned fields and the sort field) serves a column both ways.
+    void setSortOrder(std::vector<rt::KeyComponent> by, bool reversible = false);
 
     // Before the first record / after the last.
     int reset();
@@ -65,6 +68,9 @@ public:
     int seekToBufferKey();
     // next() reads the record at pos (which must be in this view's key).
     int seekToPosition(Position pos);
+    // next() reads the first record at or after the place of a record with these bytes at pos in
+    // the view's order: for a record removed since it was read, the one that followed it.
+    int seekToRecord(const void* record, Position pos);
     int next();      // kRecordNotAvailable at the end
     int previous();  // kRecordNotAvailable at the start
     Position position() const;  // of the record last read

@@ -248,7 +248,7 @@ const std::string& TableSchema::scanSql(int key, int dir, ScanShape shape, int l
 
 std::string TableSchema::composeScanSql(int key, const std::vector<OrderComponent>* ownOrder, int dir, ScanShape shape, int level,
                                         bool inclusive, bool range, const std::vector<std::string>& extra,
-                                        const KeyPlan* through) const {
+                                        const KeyPlan* through, int positionDir) const {
     const KeyPlan* plan = key >= 0 ? &keys_[static_cast<std::size_t>(key)] : nullptr;
     std::vector<OrderComponent> keyOrder;
     if (!ownOrder && plan)
@@ -270,7 +270,7 @@ std::string TableSchema::composeScanSql(int key, const std::vector<OrderComponen
             const auto& c = order[static_cast<std::size_t>(level)];
             terms.push_back(c.expr + (c.dir * dir > 0 ? " > " : " < ") + p(level + 1));
         } else {
-            terms.push_back(std::string("_id ") + (dir > 0 ? ">" : "<") + (inclusive ? "= " : " ") + p(positionParam(k)));
+            terms.push_back(std::string("_id ") + (positionDir * dir > 0 ? ">" : "<") + (inclusive ? "= " : " ") + p(positionParam(k)));
         }
     }
     terms.insert(terms.end(), extra.begin(), extra.end());
@@ -282,7 +282,7 @@ std::string TableSchema::composeScanSql(int key, const std::vector<OrderComponen
     if (shape == ScanShape::Exact && !ownOrder && plan && plan->unique && equal == k) return sql + " LIMIT " + p(limitParam(k));
     sql += " ORDER BY ";
     for (const auto& c : order) sql += c.expr + (c.dir * dir > 0 ? "" : " DESC") + ", ";
-    sql += std::string("_id") + (dir > 0 ? "" : " DESC") + " LIMIT " + p(limitParam(k));
+    sql += std::string("_id") + (positionDir * dir > 0 ? "" : " DESC") + " LIMIT " + p(limitParam(k));
     return sql;
 }
 

@@ -85,10 +85,12 @@ public:
     const std::string& scanSql(int key, int dir, ScanShape shape, int level, bool inclusive, bool range) const;
     // The same statement in an order of its own (nullptr: the key's), still through key's index with
     // its OPT condition, k being the order's component count; `extra` terms are added as they stand.
-    // Through a lookup instead of the key's index when `through` is one (SQLite sorts the rows).
+    // Through a lookup instead of the key's index when `through` is one (SQLite sorts the rows
+    // unless the lookup holds the order). Records equal on the order come by position, rising
+    // (positionDir 1) or falling (-1).
     std::string composeScanSql(int key, const std::vector<OrderComponent>* order, int dir, ScanShape shape, int level,
                                bool inclusive, bool range, const std::vector<std::string>& extra,
-                               const KeyPlan* through = nullptr) const;
+                               const KeyPlan* through = nullptr, int positionDir = 1) const;
     static int positionParam(int components) { return components + 1; }
     static int lowParam(int components) { return components + 2; }
     static int highParam(int components) { return components + 3; }

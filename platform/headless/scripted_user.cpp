@@ -702,7 +702,11 @@ void UserWindow::RightClickRow(std::string_view list, int row) {
 }
 
 void UserWindow::DoubleClickHeader(std::string_view list, int column) {
-    user_->Act(id_, [&](Outbox& box) { listMouse(box, list, wnd::kKeyMouseLeft2, 0, column); });
+    // As a window system tells it: the first click, then the double click.
+    user_->Act(id_, [&](Outbox& box) {
+        listMouse(box, list, wnd::kKeyMouseLeft, 0, column);
+        listMouse(box, list, wnd::kKeyMouseLeft2, 0, column);
+    });
 }
 
 void UserWindow::ClickHeader(std::string_view list, int column) {

@@ -58,7 +58,8 @@ public:
     void ChooseTab(std::string_view tab);                 // brings a tab of a sheet forward
     // Mouse keys on a list, each reaching the task only where the list alerts them: a left double
     // click (0x05) or the right button (0x82) on a row (1-based, as shown), or a double click on
-    // a column header (1-based).
+    // a column header (1-based: its first click's key, then the double click's, as the Qt
+    // presenter tells them).
     void DoubleClickRow(std::string_view list, int row);
     void RightClickRow(std::string_view list, int row);
     void DoubleClickHeader(std::string_view list, int column);

@@ -36,7 +36,6 @@
 #include <QTabBar>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -248,22 +247,19 @@ void Screen::Build(View& v, int n) {
                 if (item) listKey(wnd::kKeyMouseLeft2, list->indexOfTopLevelItem(item) + 1, column + 1);
             });
             // A single click on a header and a double click are two keys (a sorter's and the
-            // auto-sizer's). A double click is that key alone: a click is told only once the time
-            // for a second click has passed without one, and the release that ends a double
-            // click is no click at all.
+            // auto-sizer's). The click is told at once, so a sort never waits for the time a second
+            // click might take; a double click is the first click's key, then its own. The release
+            // that ends a double click is no click at all, so the order the first click chose stays.
             list->header()->setSectionsClickable(true);
-            auto* click = new QTimer(list);
-            click->setSingleShot(true);
-            auto clicked = std::make_shared<int>(0);  // the column of the click waiting
             auto doubled = std::make_shared<QElapsedTimer>();
-            connect(click, &QTimer::timeout, this, [listKey, clicked] { listKey(wnd::kKeyMouseLeft, 0, *clicked + 1); });
-            connect(list->header(), &QHeaderView::sectionClicked, this, [click, clicked, doubled](int column) {
-                if (doubled->isValid() && doubled->elapsed() < QApplication::doubleClickInterval()) return;
-                *clicked = column;
-                click->start(QApplication::doubleClickInterval());
+            connect(list->header(), &QHeaderView::sectionClicked, this, [listKey, doubled](int column) {
+                if (doubled->isValid() && doubled->elapsed() < QApplication::doubleClickInterval()) {
+                    doubled->invalidate();
+                    return;
+                }
+                listKey(wnd::kKeyMouseLeft, 0, column + 1);
             });
-            connect(list->header(), &QHeaderView::sectionDoubleClicked, this, [listKey, click, doubled](int column) {
-                click->stop();
+            connect(list->header(), &QHeaderView::sectionDoubleClicked, this, [listKey, doubled](int column) {
                 doubled->start();
                 listKey(wnd::kKeyMouseLeft2, 0, column + 1);
             });

@@ -70,8 +70,9 @@ struct TableDesc {
     std::span<const KeyDesc> keys;
     const MemoDesc* memo = nullptr;  // nullptr: no memo
     std::span<const KeptSumDesc> keptSums = {};
-    // Indexes kept only so that a view whose filter pins their leading field reads few rows: no
-    // key of the table's, never an order of its own (opt is ignored: every record is in them).
+    // Indexes kept only so that a view whose filter pins their leading field reads few rows, and a
+    // view sorted on their further fields reads them in order: no key of the table's, never an
+    // order a list chooses by name (opt is ignored: every record is in them).
     std::span<const KeyDesc> lookups = {};
 
     const FieldDesc* field(int number) const {

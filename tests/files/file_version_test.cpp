@@ -2,6 +2,7 @@
 // file of a newer version is read and never changed, and a first start that fails says why.
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 
 #include "files_test_support.h"
@@ -118,31 +119,36 @@ TEST_F(FileVersion, AFileOfANewerVersionIsReadAndNeverChanged) {
     EXPECT_EQ(rawValue(path, "PRAGMA user_version"), std::to_string(kFileVersion + 1));
 }
 
-// A file of version 1 has no lookups: read as it is, it lists its rows through the keys and stays
-// version 1; the first writable open makes the lookups over the rows there, once.
-TEST_F(FileVersion, AFileOfVersion1GainsItsLookupsAtTheFirstWritableOpen) {
+// A file of an earlier version without a lookup declared since (version 1 had none; version 3
+// lacked the reading lists' sort lookups): read as it is, it lists its rows through the keys and
+// keeps its version; the first writable open makes the lookup over the rows there, once.
+TEST_F(FileVersion, AFileOfAnEarlierVersionGainsItsLookupsAtTheFirstWritableOpen) {
     const std::string path = file("MEDS.sqlite");
     const auto desc = lookupTable();
-    {
-        MedFile t{desc};
-        ASSERT_EQ(t.openOrCreate(), 0);
-        for (int i = 1; i <= 3; ++i) ASSERT_EQ(t.add(med(i == 2 ? "b" : "a", "Y", 0, i)), 0);
-    }
-    ReleaseThreadConnections();
-    const std::string lookupCount = "SELECT count(*) FROM sqlite_master WHERE name = 'MEDS:MED:NameLookup'";
-    ASSERT_EQ(rawValue(path, lookupCount), "1") << "a new file has its lookups";
-    rawSql(path, "DROP INDEX \"MEDS:MED:NameLookup\"; PRAGMA user_version = 1");
-
-    for (auto mode : {OpenMode::ReadOnly, OpenMode::SharedReadWrite}) {
-        SCOPED_TRACE(mode == OpenMode::ReadOnly ? "read only" : "writable");
-        MedFile t{desc};
-        ASSERT_EQ(t.file.open(mode), 0) << t.file.lastErrorText();
-        EXPECT_EQ(TagsNamedA(t), (std::vector<int>{1, 3}));
-        t.file.close();
+    for (const int version : {1, 3}) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        std::filesystem::remove(path);
+        {
+            MedFile t{desc};
+            ASSERT_EQ(t.openOrCreate(), 0);
+            for (int i = 1; i <= 3; ++i) ASSERT_EQ(t.add(med(i == 2 ? "b" : "a", "Y", 0, i)), 0);
+        }
         ReleaseThreadConnections();
-        const bool migrated = mode != OpenMode::ReadOnly;
-        EXPECT_EQ(rawValue(path, "PRAGMA user_version"), migrated ? std::to_string(kFileVersion) : "1");
-        EXPECT_EQ(rawValue(path, lookupCount), migrated ? "1" : "0");
+        const std::string lookupCount = "SELECT count(*) FROM sqlite_master WHERE name = 'MEDS:MED:NameLookup'";
+        ASSERT_EQ(rawValue(path, lookupCount), "1") << "a new file has its lookups";
+        rawSql(path, "DROP INDEX \"MEDS:MED:NameLookup\"; PRAGMA user_version = " + std::to_string(version));
+
+        for (auto mode : {OpenMode::ReadOnly, OpenMode::SharedReadWrite}) {
+            SCOPED_TRACE(mode == OpenMode::ReadOnly ? "read only" : "writable");
+            MedFile t{desc};
+            ASSERT_EQ(t.file.open(mode), 0) << t.file.lastErrorText();
+            EXPECT_EQ(TagsNamedA(t), (std::vector<int>{1, 3}));
+            t.file.close();
+            ReleaseThreadConnections();
+            const bool migrated = mode != OpenMode::ReadOnly;
+            EXPECT_EQ(rawValue(path, "PRAGMA user_version"), migrated ? std::to_string(kFileVersion) : std::to_string(version));
+            EXPECT_EQ(rawValue(path, lookupCount), migrated ? "1" : "0");
+        }
     }
 }
 

@@ -205,16 +205,19 @@ TEST_F(ReadingLists, TheGlucoseListSortsByAColumnHeaderAndTypingSeeksInThatSort)
         << "a new reading takes its place in the sort";
 }
 
-TEST_F(ReadingLists, ADoubleClickOnAGlucoseHeaderSizesTheColumnAndLeavesTheOrder) {
-    store(data::GlucoseTable(), std::vector{glucose("Ann Lee", date(2026, 6, 1), 120, "a comment far wider than its column"),
+// A double click begins with a click: the list is sorted on the column as that click chose, and the
+// double click widens the column without turning the order round.
+TEST_F(ReadingLists, ADoubleClickOnAGlucoseHeaderSizesTheColumnAndKeepsTheClicksOrder) {
+    store(data::GlucoseTable(), std::vector{glucose("Ann Lee", date(2026, 6, 1), 120, "zero sugar, a comment far wider than its column"),
                                             glucose("Ann Lee", date(2026, 6, 2), 95, "fasting")});
     auto form = ChangePerson(1);
     const auto widthOf = [&](std::size_t c) { return wnd::ParseListFormat(form.Control("?LIST:2").format).at(c).width; };
     const int before = widthOf(3);
+    ASSERT_EQ(column(form.Rows("?LIST:2"), 2), (Texts{"120", "95"}));
     form.DoubleClickHeader("?LIST:2", 4);
     EXPECT_GT(widthOf(3), before) << "widened to the comments it shows";
-    EXPECT_EQ(column(form.Rows("?LIST:2"), 2), (Texts{"120", "95"}));
-    EXPECT_EQ(form.Headers("?LIST:2").at(3), "Comment") << "no sort mark";
+    EXPECT_EQ(column(form.Rows("?LIST:2"), 2), (Texts{"95", "120"})) << "rising, as the first click chose";
+    EXPECT_EQ(form.Headers("?LIST:2").at(3), "Comment ^");
 }
 
 TEST_F(ReadingLists, TheLogButtonsStartTheReportsOnThreadsOfTheirOwn) {
@@ -273,4 +276,143 @@ TEST_F(ReadingLists, ReloadingAfterANewReadingReadsAboutTwoPagesWhateverThePerso
     const Cost few = insert();
     for (const Cost& c : {many, few}) EXPECT_LE(c.rows, static_cast<long long>(2 * c.page + 4)) << "rows of two pages and the probes";
     EXPECT_LT(many.steps, 2 * few.steps + 2000) << many.steps << " steps at 20 000 readings, " << few.steps << " at 200";
+}
+
+namespace {
+
+// `count` readings of `who` of each kind, their dates, times and measures all different, so every
+// sort shows them in one order.
+void storeVariedReadings(const std::string& who, int count) {
+    store(data::BloodpreTable(), std::vector{bloodPressure(who, date(2026, 1, 1), 120)});
+    store(data::GlucoseTable(), std::vector{glucose(who, date(2026, 1, 1), 99, "c0")});
+    testing_support::copyRows("support.sqlite", "Bloodpre", "t.\"PERSONNAME\" = '" + who + "'", count - 1,
+                              {{"DATE", "t.\"DATE\" + n.i"}, {"TIME", "1 + (n.i * 7919) % 8640000"}, {"SYSTOLIC", "100 + n.i % 97"},
+                               {"DIASTOLIC", "60 + n.i % 41"}, {"PULSE", "50 + n.i % 53"}});
+    testing_support::copyRows("support.sqlite", "Glucose", "t.\"PERSONNAME\" = '" + who + "'", count - 1,
+                              {{"DATE", "t.\"DATE\" + n.i"}, {"TIME", "1 + (n.i * 7919) % 8640000"}, {"READING", "70 + n.i % 150"},
+                               {"COMMENT", "'c' || (n.i % 37)"}});
+}
+
+}  // namespace
+
+// After a delete the list stays where the reading stood: on the reading that followed it, in the
+// person's order (where every reading shares the key) and in a header's sort, rising and falling.
+TEST_F(ReadingLists, AfterADeleteTheListStaysAtTheDeletedReadingsNeighbour) {
+    bpForm_.reset();  // the real reading forms
+    glucoseForm_.reset();
+    storeVariedReadings("Ann Lee", 400);
+    auto form = ChangePerson(1);
+    const struct {
+        const char* list;
+        const char* remove;
+        int clicks;  // on the list's third header: 0 the person's order, 1 rising, 2 falling
+    } cases[] = {{"?LIST", "?DELETE", 0}, {"?LIST:2", "?DELETE:2", 0}, {"?LIST", "?DELETE", 1}, {"?LIST:2", "?DELETE:2", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " after " + std::to_string(c.clicks) + " clicks");
+        for (int i = 0; i < c.clicks; ++i) form.ClickHeader(c.list, 3);
+        form.Click(c.list);
+        form.PressKey(wnd::kKeyEnd);
+        for (int i = 0; i < 10; ++i) form.PressKey(wnd::kKeyPageUp);
+        form.PressKey(wnd::kKeyUp);
+        const auto shown = form.Rows(c.list);
+        const int at = form.Choice(c.list);
+        ASSERT_GE(at, 1);
+        ASSERT_LT(static_cast<std::size_t>(at), shown.size()) << "a row follows the highlighted one";
+        const Texts next = shown.at(static_cast<std::size_t>(at));
+        messages_.answer(cls::kButtonYes);
+        form.Press(c.remove);
+        const auto after = form.Rows(c.list);
+        ASSERT_GE(form.Choice(c.list), 1);
+        EXPECT_EQ(after.at(static_cast<std::size_t>(form.Choice(c.list) - 1)), next) << "the reading that followed the deleted one";
+        EXPECT_EQ(std::count(after.begin(), after.end(), shown.at(static_cast<std::size_t>(at - 1))), 0) << "the deleted one is gone";
+        messages_.clear();
+        for (int i = c.clicks; i > 0 && i < 3; ++i) form.ClickHeader(c.list, 3);  // back to the person's order
+    }
+}
+
+// A header's sort reads a page, as the person's own order does: clicking each header (rising, then
+// falling), End and Home cost about the same for a person with 20 000 readings as for one with 200.
+TEST_F(ReadingLists, ASortedOrderReadsAboutAPageWhateverThePersonHolds) {
+    storeVariedReadings("Ann Lee", 20000);
+    storeVariedReadings("Bob", 200);
+    testing_support::CountedReads counted("Bloodpre");
+    auto form = ChangePerson(1);
+    const struct {
+        const char* list;
+        int columns;
+        const char* table;
+    } lists[] = {{"?LIST", 5, "Bloodpre"}, {"?LIST:2", 4, "Glucose"}};
+    for (const auto& l : lists)
+        for (int header = 1; header <= l.columns; ++header)
+            for (int clicks = 1; clicks <= 2; ++clicks) {
+                SCOPED_TRACE(std::string(l.list) + " header " + std::to_string(header) + (clicks == 1 ? " rising" : " falling"));
+                long long steps[2] = {};
+                for (const char* who : {"Ann Lee", "Bob"}) {
+                    form.Fill("?PER:PERSONSNAME", who);
+                    counted.count(l.table);
+                    for (int i = 0; i < clicks; ++i) form.ClickHeader(l.list, header);
+                    form.Click(l.list);
+                    form.PressKey(wnd::kKeyEnd);
+                    form.PressKey(wnd::kKeyHome);
+                    steps[who[0] == 'B'] = counted.steps();
+                    for (int i = clicks; i < 3; ++i) form.ClickHeader(l.list, header);  // back to the person's order
+                }
+                EXPECT_LT(steps[0], 2 * steps[1] + 5000) << steps[0] << " steps at 20 000 readings, " << steps[1] << " at 200";
+            }
+}
+
+namespace {
+
+// Commits other connections have made to a database of the data folder since this one opened it.
+class CommitWatch {
+public:
+    explicit CommitWatch(const std::string& database) {
+        EXPECT_EQ(sqlite3_open((files::DataFolder() + "/" + database).c_str(), &db_), SQLITE_OK);
+        start_ = version();
+    }
+    ~CommitWatch() { sqlite3_close(db_); }
+    CommitWatch(const CommitWatch&) = delete;
+    CommitWatch& operator=(const CommitWatch&) = delete;
+    bool committed() { return version() != start_; }
+
+private:
+    long long version() {
+        sqlite3_stmt* st = nullptr;
+        long long v = -1;
+        if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    }
+    sqlite3* db_ = nullptr;
+    long long start_ = 0;
+};
+
+}  // namespace
+
+// Opening the people list and a person's profile (its two reading lists and their layouts) and
+// closing them again writes nothing once their layouts are stored; a layout the user changes is
+// still kept.
+TEST_F(ReadingLists, OpeningAndClosingTheListsWritesNothingOnceTheirLayoutsAreStored) {
+    store(data::BloodpreTable(), std::vector{bloodPressure("Ann Lee", date(2026, 6, 1), 120)});
+    const auto openAndClose = [&](const std::function<void(hl::UserWindow&)>& meanwhile) {
+        auto form = ChangePerson(1);
+        ASSERT_EQ(column(form.Rows("?LIST"), 2), (Texts{"120"}));
+        meanwhile(form);
+        form.Press("?CANCEL");
+        auto list = user_.Find("BrowsePerson");
+        list.Press("?CLOSE");
+        user_.WaitIdle();
+    };
+    openAndClose([](hl::UserWindow&) {});  // the first opening stores the layouts
+    {
+        CommitWatch formats("Formats.FDB"), support("support.sqlite");
+        openAndClose([](hl::UserWindow&) {});
+        EXPECT_FALSE(formats.committed()) << "Formats.FDB written";
+        EXPECT_FALSE(support.committed()) << "support.sqlite written";
+    }
+    CommitWatch formats("Formats.FDB");
+    openAndClose([](hl::UserWindow& form) { form.ResizeColumn("?LIST", 1, 77); });
+    EXPECT_TRUE(formats.committed()) << "a changed layout is stored";
+    openAndClose([](hl::UserWindow& form) { EXPECT_EQ(wnd::ParseListFormat(form.Control("?LIST").format).at(0).width, 77); });
 }

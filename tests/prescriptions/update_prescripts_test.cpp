@@ -1,8 +1,10 @@
 // The prescription form as a user meets it: the frame's menu opens the list, the list's buttons
 // open the form, on the headless presenter over seeded reference tables in a temporary folder.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -289,6 +291,22 @@ std::vector<std::string> storedColumns(const std::string& select) {
     return out;
 }
 
+// The tables of a database file of the data folder (none when it is not there).
+std::vector<std::string> tablesOf(const std::string& database) {
+    std::vector<std::string> out;
+    const std::string path = files::DataFolder() + "/" + database;
+    if (!std::filesystem::exists(path)) return out;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE '\\_%' ESCAPE '\\' AND name NOT LIKE 'sqlite%' ORDER BY name", -1, &st,
+                           nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
 // Another program stored more than the form's fields hold: a change of the cost alone writes the
 // cost, and the person, the doctor and the notes keep every character; a field the user edits is
 // written as the form holds it.
@@ -329,6 +347,26 @@ TEST_F(PrescriptionForm, ASaveWritesWhatTheUserChangedAndKeepsLongerStoredValues
     ASSERT_FALSE(form.Open());
     EXPECT_TRUE(messages_.shown().empty());
     EXPECT_EQ(storedColumns("COST, SPECIALINSTRUCTIONSNOTES"), (std::vector<std::string>{"2147483647", "Take with water"}));
+}
+
+// The first Change in a new folder reads the empty reference lists without making their tables;
+// a name typed there is still offered to its form, whose OK makes the table and the list shows it.
+TEST_F(PrescriptionForm, TheFirstChangeInANewFolderMakesNoReferenceTable) {
+    addPrescription(savedPrescription("mother"));
+    auto list = OpenList();
+    list.Press("?CHANGE:4");
+    auto form = user_.Find("UpdatePrescripts");
+    EXPECT_TRUE(form.Rows("?DOC:DOCTORSNAME").empty());
+    EXPECT_EQ(tablesOf("support.sqlite"), std::vector<std::string>{}) << "reading made no table";
+    form.Fill("?DOC:DOCTORSNAME", "Dr. Nobody");
+    auto doctor = user_.Find("UpdateDoctors");
+    doctor.Press("?OK");
+    EXPECT_FALSE(doctor.Open());
+    EXPECT_EQ(form.Rows("?DOC:DOCTORSNAME").size(), 1u) << "the lookup reads the table its form made";
+    EXPECT_EQ(tablesOf("support.sqlite"), std::vector<std::string>{"doctors"});
+    messages_.answer(cls::kButtonYes);  // the changes may go
+    form.Press("?CANCEL");
+    EXPECT_FALSE(form.Open());
 }
 
 TEST_F(PrescriptionForm, ChangesWillBeLostAskedBothWays) {

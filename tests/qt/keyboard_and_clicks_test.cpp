@@ -153,9 +153,10 @@ TEST_F(QtKeyboardAndClicks, TheFocusedButtonCarriesTheFocusMark) {
     EXPECT_TRUE(option.state & QStyle::State_KeyboardFocusChange) << "the style draws the mark only with this";
 }
 
-// A single click on a header sorts (its key reaches the task once the time for a second click has
-// passed); a double click only widens the column: its key alone, no click before or after it.
-TEST_F(QtKeyboardAndClicks, ASingleClickOnAHeaderAndADoubleClickReachTheTaskAsTwoKeys) {
+// A single click on a header sorts at once (its key reaches the task with no wait for a second
+// click); a double click is that click's key, then its own, and nothing after it, so it widens the
+// column and leaves the order the click chose.
+TEST_F(QtKeyboardAndClicks, ASingleClickOnAHeaderAndADoubleClickReachTheTaskAtOnce) {
     QHeaderView* header = list_->header();
     const QPoint second(header->sectionViewportPosition(1) + 5, 5);
     std::vector<wnd::InputEvent> keys;
@@ -165,19 +166,23 @@ TEST_F(QtKeyboardAndClicks, ASingleClickOnAHeaderAndADoubleClickReachTheTaskAsTw
         keys = sink_->Take(Kind::AlertKey);
     };
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, second);
-    keysAfterAWhile();
-    ASSERT_EQ(keys.size(), 1u);
+    QCoreApplication::processEvents();
+    keys = sink_->Take(Kind::AlertKey);
+    ASSERT_EQ(keys.size(), 1u) << "told at once";
     EXPECT_EQ(keys[0].key, wnd::kKeyMouseLeft);
     EXPECT_EQ(keys[0].row, 0);
     EXPECT_EQ(keys[0].column, 2);
+    keysAfterAWhile();
+    EXPECT_TRUE(keys.empty()) << "nothing follows a single click";
 
     // The user's double click: a click, and at once a second press that makes it double.
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, second);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, second);
     keysAfterAWhile();
-    ASSERT_EQ(keys.size(), 1u) << "a double click is one key";
-    EXPECT_EQ(keys[0].key, wnd::kKeyMouseLeft2);
-    EXPECT_EQ(keys[0].column, 2);
+    ASSERT_EQ(keys.size(), 2u) << "the click, then the double click";
+    EXPECT_EQ(keys[0].key, wnd::kKeyMouseLeft);
+    EXPECT_EQ(keys[1].key, wnd::kKeyMouseLeft2);
+    EXPECT_EQ(keys[1].column, 2);
 
     // A list that alerts no single click hears nothing of one.
     wnd::ControlState plain = qttest::MakeControl(1, wnd::ControlKind::List, "?LIST", {4, 4, 160, 60});

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -458,6 +459,56 @@ TEST_F(QtWindowKeys, TheMenuKeyAndShiftF10OpenThePopupAtTheHighlightedRow) {
     ASSERT_TRUE(qttest::Settle());
     EXPECT_TRUE(screen().PopupMenus().empty());
     EXPECT_TRUE(open(pharmacies));
+}
+
+// A reading list's column headers clicked as the window system sends the clicks: a single click
+// sorts at once (no wait for a second click), and a double click leaves the order its first click
+// chose (the column's widening is the auto-sizer's, which the reading lists' tests check).
+TEST_F(QtWindowKeys, AHeaderClickSortsAtOnceAndADoubleClickKeepsItsOrder) {
+    // Stored out of the comments' order; the readings rise c, b, a.
+    testing_support::SeedRecords(&data::GlucoseFile, {"b fasting", "c after lunch", "a bedtime"}, [](const std::string& comment) {
+        rt::assign(data::GLU.PERSONNAME, "Mother");
+        rt::assign(data::GLU.COMMENT, comment);
+        data::GLU.READING = static_cast<std::int16_t>(300 - comment[0]);
+    });
+    const wnd::WindowId people = FromMenu("?PRESCRIPTIONSADDUPDATEORCHANGEPEOPLE", "BrowsePerson");
+    ASSERT_NE(people, 0u);
+    Press(people, "?CHANGE:3");
+    const wnd::WindowId profile = Opened("UpdatePersonsName");
+    auto* tabs = qobject_cast<QTabWidget*>(widget(profile, "?CURRENTTAB"));
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(9);
+    ASSERT_TRUE(qttest::Settle());
+    auto* list = qobject_cast<QTreeWidget*>(widget(profile, "?LIST:2"));
+    ASSERT_NE(list, nullptr);
+    auto comments = [list] {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) out.push_back(list->topLevelItem(i)->text(3).left(1).toStdString());
+        return out;
+    };
+    QHeaderView* header = list->header();
+    auto headerOf = [header](int column) { return QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2); };
+    ASSERT_EQ(comments(), (std::vector<std::string>{"b", "c", "a"}));
+
+    // Sorted well before a second click could come.
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, headerOf(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return comments() == std::vector<std::string>{"c", "b", "a"}; }, qttest::kWaitMs));
+    EXPECT_LT(clock.elapsed(), QApplication::doubleClickInterval()) << "the sort waited for the double-click time";
+    ASSERT_TRUE(qttest::Settle());
+    EXPECT_EQ(list->headerItem()->text(2).toStdString(), "Reading ^");
+
+    // A double click on Comment: sorted rising on it, as its first click chose.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, headerOf(3));
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, headerOf(3));
+    ASSERT_TRUE(qttest::Settle());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    ASSERT_TRUE(qttest::Settle());
+    EXPECT_EQ(comments(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(list->headerItem()->text(3).toStdString(), "Comment ^");
+    EXPECT_EQ(list->headerItem()->text(2).toStdString(), "Reading");
 }
 
 }  // namespace

@@ -30,6 +30,11 @@ public:
     CountedReads& operator=(const CountedReads&) = delete;
 
     void clear() { state().rows = state().steps = 0; }
+    // Counts the statements on `table` from now on, from nothing (while no statement runs).
+    void count(const std::string& table) {
+        state().quoted = "\"" + table + "\"";
+        clear();
+    }
     long long rows() const { return state().rows; }
     long long steps() const { return state().steps; }
 
