@@ -39,29 +39,16 @@
 #include "platform/runtime/field_access.h"
 #include "platform/runtime/fixed_string.h"
 #include "qt/qt_test_support.h"
+#include "qt_program/program_keys.h"
 #include "qt_program/running_program.h"
 #include "shell/procedure_services.h"
 #include "support/seed_records.h"
 
 namespace {
 
-// Whatever window has the keyboard now gets the key, as the windowing system sends it.
-void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWindow* focused = QGuiApplication::focusWindow();
-    ASSERT_NE(focused, nullptr) << "no window has the keyboard";
-    QTest::keyClick(focused, k, mods);
-}
-
-// Where a control's typed keys go.
-QWidget* typingTarget(QWidget* w) {
-    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) return combo->lineEdit();
-    return w;
-}
-
-bool hasKeyboard(QWidget* w) {
-    QWidget* focus = QApplication::focusWidget();
-    return w && focus && (focus == w || w->isAncestorOf(focus));
-}
+using qttest::hasKeyboard;
+using qttest::key;
+using qttest::typingTarget;
 
 class QtKeyboardKept : public qttest::RunningProgram {
 protected:

@@ -47,6 +47,7 @@
 #include "platform/runtime/fixed_string.h"
 #include "platform/window/task_queue.h"
 #include "qt/qt_test_support.h"
+#include "qt_program/program_keys.h"
 #include "qt_program/running_program.h"
 #include "shell/main_frame.h"
 #include "shell/run_application.h"
@@ -58,19 +59,16 @@
 
 namespace {
 
+using qttest::hasKeyboard;
+using qttest::key;
+using qttest::typingTarget;
+
 constexpr int kPrescriptions = 30;  // more than the list shows at once
 
 std::string medName(int i) {
     char name[8];
     std::snprintf(name, sizeof name, "Med%02d", i);
     return name;
-}
-
-// Whatever window has the keyboard now gets the key, as the windowing system sends it.
-void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWindow* focused = QGuiApplication::focusWindow();
-    ASSERT_NE(focused, nullptr) << "no window has the keyboard";
-    QTest::keyClick(focused, k, mods);
 }
 
 std::string keyName(Qt::Key k, Qt::KeyboardModifiers mods) {
@@ -85,20 +83,6 @@ std::string shown(QWidget* w) {
     if (auto* spin = w ? w->findChild<QLineEdit*>() : nullptr) return spin->text().toStdString();
     return "<not a text control>";
 }
-// Where a control's typed keys go.
-QWidget* typingTarget(QWidget* w) {
-    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) return combo->lineEdit();
-    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) return w;
-    if (auto* inner = w ? w->findChild<QLineEdit*>() : nullptr) return inner;
-    return w;
-}
-
-// Whether the control (or its own entry) has the keyboard.
-bool hasKeyboard(QWidget* w) {
-    QWidget* focus = QApplication::focusWidget();
-    return w && focus && (focus == w || w->isAncestorOf(focus));
-}
-
 class QtWindowKeys : public qttest::RunningProgram {
 protected:
     void SetUp() override {
