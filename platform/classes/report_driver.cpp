@@ -49,7 +49,8 @@ void ReportDriver::AfterOpen() {
     ProcedureController::AfterOpen();
     if (!started_) {
         started_ = true;
-        StartReport();
+        // The first tick at once, not a timer period after the window opened.
+        if (StartReport() == kLevelGoOn) window().Post(wnd::Event::Timer);
     }
 }
 
