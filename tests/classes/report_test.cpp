@@ -79,7 +79,7 @@ struct Run {
     struct Step {
         int record = 0;
         wnd::KeyCode key = 0;   // a key on the pages, or
-        std::string press;      // a menu item pressed, or (neither) a look
+        std::string press;      // a menu item pressed ("close box": the window's), or (neither) a look
     };
     std::vector<Step> script;
     hl::HeadlessPresenter* presenter = nullptr;
@@ -110,6 +110,8 @@ void UserStep(const Run::Step& step) {
                 e.kind = wnd::InputEvent::Kind::AlertKey;
                 e.control = pages;
                 e.key = step.key;
+            } else if (step.press == "close box") {
+                e.kind = wnd::InputEvent::Kind::CloseRequest;
             } else if (!step.press.empty()) {
                 e.kind = wnd::InputEvent::Kind::Pressed;
                 e.control = w.state.controlByUse(step.press);
@@ -517,15 +519,20 @@ TEST_F(Reports, PrintChosenWhileLayingOutPrintsEveryPage) {
 }
 
 TEST_F(Reports, LeavingThePreviewWhileLayingOutStopsTheReportAndLetsItsPagesGo) {
-    fill(30);
-    gRun.script = {{6, 0, ""}, {8, 0, "?EXIT"}};
-    ASSERT_NE(wnd::StartTask(TestReport, 0), 0);
-    EXPECT_EQ(finish(), cls::kResponseCompleted) << "leaving the preview is no failure";
-    EXPECT_EQ(gRun.progress.size(), 8u) << "nothing more is read once the preview has gone";
-    EXPECT_FALSE(user_.Has("Report Preview"));
-    EXPECT_TRUE(user_.PrintRequests().empty());
-    ASSERT_EQ(gRun.seen.size(), 1u);
-    EXPECT_TRUE(gRun.seen[0].pages.expired()) << "nothing keeps the pages of a preview left";
+    for (const char* leave : {"?EXIT", "close box"}) {
+        SCOPED_TRACE(leave);
+        fill(30);
+        gRun = {};
+        gRun.presenter = presenter_.get();
+        gRun.script = {{6, 0, ""}, {8, 0, leave}};
+        ASSERT_NE(wnd::StartTask(TestReport, 0), 0);
+        EXPECT_EQ(finish(), cls::kResponseCompleted) << "leaving the preview is no failure";
+        EXPECT_EQ(gRun.progress.size(), 8u) << "nothing more is read once the preview has gone";
+        EXPECT_FALSE(user_.Has("Report Preview"));
+        EXPECT_TRUE(user_.PrintRequests().empty());
+        ASSERT_EQ(gRun.seen.size(), 1u);
+        EXPECT_TRUE(gRun.seen[0].pages.expired()) << "nothing keeps the pages of a preview left";
+    }
 }
 
 TEST(PageList, NamesPagesInOrderOnceEach) {
