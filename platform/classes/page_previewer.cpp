@@ -211,29 +211,32 @@ bool PagePreviewer::Display(std::shared_ptr<const wnd::PageSet> pages, LayOutMor
         if (w.control(kNext).disabled != noNext) w.SetDisabled(kNext, noNext);
         if (w.control(kPrevious).disabled != noPrevious) w.SetDisabled(kPrevious, noPrevious);
     };
-    // Laying out the rest goes on between the user's input: each step is posted behind what came.
-    const auto kLayOut = static_cast<wnd::Event>(static_cast<int>(wnd::Event::User) + 1);
+    // Laying out the rest goes on between the user's input, on the window's timer: a tick comes
+    // whenever no input waits and the short period has passed, which it has by the end of the
+    // step before. Between ticks the thread is seen waiting for input, so keys typed ahead are let
+    // go to it as they are taken (a step posted to itself would keep it busy until the last page).
+    constexpr int kLayOutTimer = 1;  // hundredths of a second
     show();
+    if (growing) w.SetTimer(kLayOutTimer);
     w.Open();
     w.Select(kPages);
-    if (growing) w.Post(kLayOut);
     bool printed = false;
     bool leaving = false;  // asked to close: nothing more is laid out
     auto leave = [&] {
         leaving = true;
+        w.SetTimer(0);
         w.Post(wnd::Event::CloseWindow);
     };
     while (w.Accept()) {
         const int step = PAGESACROSS * PAGESDOWN;
         const int c = w.control();
-        if (w.event() == kLayOut) {
+        if (w.event() == wnd::Event::Timer) {
             if (!growing || leaving) continue;
             const Progress p = more();
             percent = std::clamp(p.percent, 0, 100);
-            if (p.state == Progress::State::More) {
-                w.Post(kLayOut);
-            } else {
+            if (p.state != Progress::State::More) {
                 growing = false;
+                w.SetTimer(0);
                 if (p.state == Progress::State::Failed) {
                     // The report stopped: what is shown is not the whole of it.
                     layoutFailed_ = true;
