@@ -7,6 +7,7 @@ namespace cls {
 namespace {
 
 constexpr int kTimerHundredths = 10;
+constexpr int kRunningTimer = 1;  // once the report runs
 constexpr int kNoRecords = 25;
 constexpr int kShrink = 2;  // an overlong tick halves the batch
 constexpr int kLargestBatch = 1 << 20;
@@ -49,8 +50,13 @@ void ReportDriver::AfterOpen() {
     ProcedureController::AfterOpen();
     if (!started_) {
         started_ = true;
-        // The first tick at once, not a timer period after the window opened.
-        if (StartReport() == kLevelGoOn) window().Post(wnd::Event::Timer);
+        // Ticks one after another from now on: the shortest period has passed by the end of a
+        // tick, so the next comes at once unless input waits, and the thread is seen waiting for
+        // input in between (keys typed ahead are let go; a posted tick would hold them).
+        if (StartReport() == kLevelGoOn) {
+            window().SetTimer(kRunningTimer);
+            Tick();  // the first at once
+        }
     }
 }
 
@@ -104,7 +110,7 @@ void ReportDriver::Tick() {
     const auto began = Clock::now();
     const auto slice = std::chrono::milliseconds(10 * TIMESLICE);
     const auto turn = std::min<Clock::duration>(slice / 2, kTurn);
-    bool more = true;  // the tick ended on its time, with records left
+    bool breathe = false;  // the loop asked to let the window take its input
     for (;;) {
         const int before = PROCESS->RECORDSPROCESSED;
         while (PROCESS->RECORDSPROCESSED - before < RECORDSPERCYCLE) {
@@ -117,19 +123,17 @@ void ReportDriver::Tick() {
                 return;
             }
             if (r == kLevelHandled) {
-                more = false;  // the loop asked to let the window breathe: the timer brings the rest
+                breathe = true;  // the next tick brings the rest
                 break;
             }
             if (Clock::now() - began >= turn) break;
         }
-        if (!more) break;
+        if (breathe) break;
         const auto used = Clock::now() - began;
         if (used < slice * 4 / 5 && RECORDSPERCYCLE < kLargestBatch) RECORDSPERCYCLE *= 2;
         if (used >= turn) break;
     }
     if (Clock::now() - began > slice * 3 / 2 && RECORDSPERCYCLE > 1) RECORDSPERCYCLE = std::max(RECORDSPERCYCLE / kShrink, 1);
-    // Straight on after what the user did meanwhile, not a whole timer period later.
-    if (more) window().Post(wnd::Event::Timer);
 }
 
 PagePreviewer::Progress ReportDriver::LayOutMore() {

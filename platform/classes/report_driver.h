@@ -6,9 +6,9 @@
 // the preview, from which the user prints them. Cancel ends it at once, with nothing shown; so does
 // the program's close (CloseDown) while the report runs.
 //
-// A tick works for 40 ms at most and, with records left, goes on right after the input that came
-// meanwhile, so Cancel acts and the bar moves within a tenth of a second while no time is lost
-// waiting for the timer. As soon as the first page has ended, the progress window closes and the
+// A tick works for 40 ms at most; once the report runs, the timer's period is the shortest, so the
+// next tick comes right after the input that came meanwhile: Cancel acts and the bar moves within a
+// tenth of a second, and no time is lost waiting for the timer. As soon as the first page has ended, the progress window closes and the
 // preview opens on it; the rest is laid out in the preview's own turns (PagePreviewer::Display),
 // into the same page set, until the last record or until the user leaves the preview.
 //
