@@ -8,9 +8,10 @@
 //
 // A tick works for 40 ms at most; once the report runs, the timer's period is the shortest, so the
 // next tick comes right after the input that came meanwhile: Cancel acts and the bar moves within a
-// tenth of a second, and no time is lost waiting for the timer. As soon as the first page has ended, the progress window closes and the
-// preview opens on it; the rest is laid out in the preview's own turns (PagePreviewer::Display),
-// into the same page set, until the last record or until the user leaves the preview.
+// tenth of a second, and no time is lost waiting for the timer. As soon as the first page has
+// ended, the progress window closes and the preview opens on it; the rest is laid out in the
+// preview's own turns (PagePreviewer::Display), into the same page set, until the last record or
+// until the user leaves the preview.
 //
 //     class ThingsReport final : public cls::ReportDriver {
 //     public:
