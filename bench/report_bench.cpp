@@ -9,11 +9,14 @@
 //         (default sizes 10000 100000; both presenters; the filtered reports with --qt or both)
 //
 // One line per figure, `report_bench <step> <size> <value>`:
-//   preview           median ms from the menu to the painted first page (Qt), every prescription
-//                    read and printed before the preview opens; preview_us_per_row: per prescription
+//   preview           median ms from the menu to the painted first page (Qt): the preview opens on
+//                    it while the rest is laid out; preview_us_per_row: per prescription
 //   peak              the most resident memory while the three previews were open, MiB (Qt)
+//   all_pages         ms from the menu until every page of the report is laid out behind its
+//                    preview and painted (Qt); all_pages_peak: the most resident memory meanwhile, MiB
 //   before, after_close  resident memory before the first preview and after the third closed, MiB
-//   headless_preview, headless_peak, headless_before, headless_after_close: the same headless
+//   headless_preview, headless_peak, headless_before, headless_after_close: the same headless, where
+//                    the scripted user's wait for an idle program lets the whole report be laid out
 //   pages            the packed pages of one preview, MiB (pages_bytes_per_page: bytes a page)
 //   print, print_stall  ms to print the pages, and the longest the GUI thread went without
 //                    turning its event loop meanwhile (size: pages)
@@ -198,6 +201,15 @@ void qtPreviews(qtp::Screen& screen, int count) {
     figure("peak", count, peakMiB());
     figure("before", count, before);
     figure("after_close", count, residentMiB());
+
+    // The whole report: the preview's first page, then every other laid out while it is open.
+    resetPeak();
+    const auto t0 = Clock::now();
+    if (!OpenPreview(program)) return;
+    program.SettleAndPaint();
+    figure("all_pages", count, MsSince(t0));
+    figure("all_pages_peak", count, peakMiB());
+    LeavePreview(program);
 }
 
 // Prints the preview of `count` prescriptions to a PDF file through the print dialog; the
@@ -272,8 +284,9 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::printf("usage: report_bench [--fresh] [--qt | --headless] [--data DIR] [size ...]   (default sizes 10000 100000)\n"
                     "  prints `report_bench <step> <size> <value>`; Print List and Quick Listing run at 100 and 1000000\n"
-                    "  preview: ms from the menu to the painted first page of the all-prescriptions report (all rows\n"
-                    "    printed first); preview_us_per_row: the same per prescription\n"
+                    "  preview: ms from the menu to the painted first page of the all-prescriptions report;\n"
+                    "    preview_us_per_row: the same per prescription\n"
+                    "  all_pages, all_pages_peak: ms until every page is laid out behind the preview, and MiB at most\n"
                     "  print_list: ms from Print List on the reminders list (one due) to its painted preview\n"
                     "  quick_listing: ms from OK on the person to the painted medication list of a person holding a\n"
                     "    tenth of the file, all active (100000 rows at 1000000); quick_listing_us_per_row: per row\n"

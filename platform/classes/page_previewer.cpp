@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <limits>
 #include <set>
+#include <utility>
 
 #include "platform/files/table_file.h"
 #include "platform/window/layout_builder.h"
@@ -149,9 +151,12 @@ std::vector<int> PagePreviewer::ParsePageList(std::string_view text, int count, 
     return out;
 }
 
-bool PagePreviewer::Display(std::shared_ptr<const wnd::PageSet> pages) {
+bool PagePreviewer::Display(std::shared_ptr<const wnd::PageSet> pages, LayOutMore more) {
+    layoutFailed_ = false;
     if (!pages || pages->pages.empty()) return false;
-    const int count = static_cast<int>(pages->pages.size());
+    bool growing = static_cast<bool>(more);
+    int percent = 0;
+    int count = static_cast<int>(pages->pages.size());
     int width = 420, height = 300;
     if (settings_) {
         width = std::clamp(wholeNumber(settings_->Fetch(kSettingsSection, "Width", "420")), 120, 4000);
@@ -172,24 +177,85 @@ bool PagePreviewer::Display(std::shared_ptr<const wnd::PageSet> pages) {
             }
     w.SetPages(kPages, pages);
     std::vector<int> selection;  // the pages to print; empty: all
-    int first = 1;
+    // The page the user asked to see first; while pages are still laid out it may lie beyond the
+    // last one (kLastPage: End, whatever the count turns out to be), and the preview shows as far
+    // as there are pages until it is there.
+    constexpr int kLastPage = std::numeric_limits<int>::max();
+    int wanted = 1, first = 1;
+    int jumpedTo = 0;     // a page named in "Jump to a Report Page" before it was laid out
+    int waitingFor = 0;   // Print or Pages to Print, chosen before every page was there
+    struct Shown {
+        int first = 0, last = 0, across = 0, down = 0, zoom = 0;
+        bool operator==(const Shown&) const = default;
+    } shown;
+    std::string status;
     auto show = [&] {
         const int step = PAGESACROSS * PAGESDOWN;
-        first = std::clamp(first, 1, count);
-        w.SetPreview(kPages, first, PAGESACROSS, PAGESDOWN, ZOOM);
+        count = static_cast<int>(pages->pages.size());
+        wanted = growing ? std::max(wanted, 1) : std::clamp(wanted, 1, count);
+        first = std::min(wanted, count);
         const int last = std::min(first + step - 1, count);
-        w.SetText(kPageNumber, (last > first ? "Pages " + std::to_string(first) + "-" + std::to_string(last) : "Page " + std::to_string(first)) +
-                                   " of " + std::to_string(count));
-        w.SetDisabled(kNext, last >= count);
-        w.SetDisabled(kPrevious, first <= 1);
+        // Sent again when a page of those shown has come since, never only for the count.
+        const Shown now{first, last, PAGESACROSS, PAGESDOWN, ZOOM};
+        if (!(now == shown)) w.SetPreview(kPages, first, PAGESACROSS, PAGESDOWN, ZOOM);
+        shown = now;
+        std::string text = (last > first ? "Pages " + std::to_string(first) + "-" + std::to_string(last) : "Page " + std::to_string(first)) +
+                           " of " + std::to_string(count);
+        if (growing) {
+            const std::string done = std::to_string(percent) + "%";
+            if (waitingFor) text += " so far (laying out every page to print: " + done + ")";
+            else if (wanted == kLastPage) text += " so far (laying out to the last page: " + done + ")";
+            else if (wanted > first) text += " so far (laying out to page " + std::to_string(wanted) + ": " + done + ")";
+            else text += " so far (laying out the rest: " + done + ")";
+        }
+        if (text != status) w.SetText(kPageNumber, text);
+        status = std::move(text);
+        const bool noNext = !growing && last >= count, noPrevious = first <= 1;
+        if (w.control(kNext).disabled != noNext) w.SetDisabled(kNext, noNext);
+        if (w.control(kPrevious).disabled != noPrevious) w.SetDisabled(kPrevious, noPrevious);
     };
+    // Laying out the rest goes on between the user's input, on the window's timer: a tick comes
+    // whenever no input waits and the short period has passed, which it has by the end of the
+    // step before. Between ticks the thread is seen waiting for input, so keys typed ahead are let
+    // go to it as they are taken (a step posted to itself would keep it busy until the last page).
+    constexpr int kLayOutTimer = 1;  // hundredths of a second
     show();
+    if (growing) w.SetTimer(kLayOutTimer);
     w.Open();
     w.Select(kPages);
     bool printed = false;
+    bool leaving = false;  // asked to close: nothing more is laid out
+    auto leave = [&] {
+        leaving = true;
+        w.SetTimer(0);
+        w.Post(wnd::Event::CloseWindow);
+    };
     while (w.Accept()) {
         const int step = PAGESACROSS * PAGESDOWN;
         const int c = w.control();
+        if (w.event() == wnd::Event::Timer) {
+            if (!growing || leaving) continue;
+            const Progress p = more();
+            percent = std::clamp(p.percent, 0, 100);
+            if (p.state != Progress::State::More) {
+                growing = false;
+                w.SetTimer(0);
+                if (p.state == Progress::State::Failed) {
+                    // The report stopped: what is shown is not the whole of it.
+                    layoutFailed_ = true;
+                    leave();
+                    continue;
+                }
+            }
+            show();
+            if (!growing) {
+                if (jumpedTo > count)
+                    wnd::Message("The report has pages 1 to " + std::to_string(count) + ".", "Jump to a Report Page", wnd::MessageIcon::Exclamation);
+                // What waited for every page goes on now, as if chosen again.
+                if (waitingFor) w.Post(wnd::Event::Accepted, std::exchange(waitingFor, 0));
+            }
+            continue;
+        }
         if (w.event() == wnd::Event::Resized) {
             width = w.state().at.width;
             height = w.state().at.height;
@@ -200,26 +266,33 @@ bool PagePreviewer::Display(std::shared_ptr<const wnd::PageSet> pages) {
         }
         if (w.event() == wnd::Event::AlertKey && c == kPages) {
             switch (w.keyCode()) {
-                case wnd::kKeyPageDown: first += step; break;
-                case wnd::kKeyPageUp: first -= step; break;
-                case wnd::kKeyHome: first = 1; break;
-                case wnd::kKeyEnd: first = count; break;
+                case wnd::kKeyPageDown: wanted = first + step; break;
+                case wnd::kKeyPageUp: wanted = std::max(first - step, 1); break;
+                case wnd::kKeyHome: wanted = 1; break;
+                case wnd::kKeyEnd: wanted = growing ? kLastPage : count; break;
                 default: break;
             }
+            jumpedTo = 0;
             show();
             continue;
         }
         if (w.event() != wnd::Event::Accepted) continue;
-        if (c == kNext) first += step;
-        else if (c == kPrevious) first -= step;
-        else if (c == kExit) w.Post(wnd::Event::CloseWindow);
+        if (c == kNext) wanted = first + step, jumpedTo = 0;
+        else if (c == kPrevious) wanted = std::max(first - step, 1), jumpedTo = 0;
+        else if ((c == kPagesToPrint || c == kPrint) && growing) waitingFor = c;
+        else if (c == kExit) leave();
         else if (c >= kZoomWhole && c <= kZoom200) ZOOM = kZooms[c - kZoomWhole];
         else if (c == kJump) {
             std::string page = std::to_string(first);
             if (ask("Jump to a Report Page", {{"&Page:", &page}})) {
                 const int n = wholeNumber(page);
-                if (n >= 1 && n <= count) first = n;
-                else wnd::Message("The report has pages 1 to " + std::to_string(count) + ".", "Jump to a Report Page", wnd::MessageIcon::Exclamation);
+                count = static_cast<int>(pages->pages.size());
+                if (n >= 1 && (n <= count || growing)) {
+                    wanted = n;
+                    jumpedTo = n > count ? n : 0;
+                } else {
+                    wnd::Message("The report has pages 1 to " + std::to_string(count) + ".", "Jump to a Report Page", wnd::MessageIcon::Exclamation);
+                }
             }
         } else if (c == kChangeDisplay) {
             std::string across = std::to_string(PAGESACROSS), down = std::to_string(PAGESDOWN);
@@ -257,7 +330,7 @@ bool PagePreviewer::Display(std::shared_ptr<const wnd::PageSet> pages) {
             // A print to a file goes beside the data files, unless the user says otherwise.
             if (wnd::Print(pages, selection, files::DataFolder())) {
                 printed = true;
-                w.Post(wnd::Event::CloseWindow);
+                leave();
             }
         }
         show();

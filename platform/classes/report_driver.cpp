@@ -1,11 +1,19 @@
 #include "platform/classes/report_driver.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace cls {
 namespace {
 
 constexpr int kTimerHundredths = 10;
+constexpr int kRunningTimer = 1;  // once the report runs
 constexpr int kNoRecords = 25;
 constexpr int kShrink = 2;  // an overlong tick halves the batch
+constexpr int kLargestBatch = 1 << 20;
+// The most one tick (or one turn of laying out under the preview) works before the window takes
+// its input again: Cancel acts, and the bar repaints, within a tenth of a second.
+constexpr auto kTurn = std::chrono::milliseconds(40);
 
 }  // namespace
 
@@ -42,7 +50,13 @@ void ReportDriver::AfterOpen() {
     ProcedureController::AfterOpen();
     if (!started_) {
         started_ = true;
-        StartReport();
+        // Ticks one after another from now on: the shortest period has passed by the end of a
+        // tick, so the next comes at once unless input waits, and the thread is seen waiting for
+        // input in between (keys typed ahead are let go; a posted tick would hold them).
+        if (StartReport() == kLevelGoOn) {
+            window().SetTimer(kRunningTimer);
+            Tick();  // the first at once
+        }
     }
 }
 
@@ -89,27 +103,62 @@ void ReportDriver::Finish(int response) {
     CloseWith(response);
 }
 
+bool ReportDriver::ShowsFirstPage() const { return PREVIEW && !SKIPPREVIEW && REPORT->EndedPages() > 0; }
+
 void ReportDriver::Tick() {
     using Clock = std::chrono::steady_clock;
     const auto began = Clock::now();
     const auto slice = std::chrono::milliseconds(10 * TIMESLICE);
+    const auto turn = std::min<Clock::duration>(slice / 2, kTurn);
+    bool breathe = false;  // the loop asked to let the window take its input
     for (;;) {
         const int before = PROCESS->RECORDSPROCESSED;
         while (PROCESS->RECORDSPROCESSED - before < RECORDSPERCYCLE) {
             const int r = ProcessBatch();
             if (r == kLevelStop) return;
-            if (r == kLevelHandled) return;  // the loop asked to let the window breathe
+            if (ShowsFirstPage()) {
+                // The preview takes over on the first page; the current record is the next to print.
+                layingOut_ = true;
+                Finish(kResponseCompleted);
+                return;
+            }
+            if (r == kLevelHandled) {
+                breathe = true;  // the next tick brings the rest
+                break;
+            }
+            if (Clock::now() - began >= turn) break;
         }
+        if (breathe) break;
         const auto used = Clock::now() - began;
-        if (used < slice * 4 / 5) RECORDSPERCYCLE *= 2;
-        if (used >= slice / 2) break;
+        if (used < slice * 4 / 5 && RECORDSPERCYCLE < kLargestBatch) RECORDSPERCYCLE *= 2;
+        if (used >= turn) break;
     }
     if (Clock::now() - began > slice * 3 / 2 && RECORDSPERCYCLE > 1) RECORDSPERCYCLE = std::max(RECORDSPERCYCLE / kShrink, 1);
 }
 
+PagePreviewer::Progress ReportDriver::LayOutMore() {
+    using Clock = std::chrono::steady_clock;
+    using State = PagePreviewer::Progress::State;
+    const auto began = Clock::now();
+    // The end of the view or a stop sets the response as a tick would; Display then says which.
+    RESPONSE = 0;
+    for (;;) {
+        const int r = ProcessBatch();
+        if (r == kLevelStop) {
+            if (RESPONSE != kResponseCompleted) return {State::Failed, THERMOMETER};
+            REPORT->EndPage();
+            return {State::Done, 100};
+        }
+        if (r == kLevelHandled || Clock::now() - began >= kTurn) break;
+    }
+    RESPONSE = kResponseCompleted;
+    return {State::More, THERMOMETER};
+}
+
 int ReportDriver::OnWindowEvent() {
     if (window().event() == wnd::Event::Timer) {
-        if (!ended_ && !OPENFAILED && started_) Tick();
+        // Not once the window is asked to close (Cancel): that comes next.
+        if (!ended_ && !OPENFAILED && started_ && !RESPONSE) Tick();
         return kLevelGoOn;
     }
     return ProcedureController::OnWindowEvent();
@@ -135,7 +184,13 @@ int ReportDriver::EventLoop() {
 
 void ReportDriver::EndReport() {
     if (!REPORT) return;
-    if (RESPONSE == kResponseCompleted && !OPENFAILED) {
+    if (RESPONSE == kResponseCompleted && !OPENFAILED && layingOut_) {
+        // The progress window is gone: the loop shows no progress in it any more.
+        PROCESS->SetWindow(nullptr);
+        printed_ = PREVIEW->Display(REPORT->SharePages(), [this] { return LayOutMore(); });
+        // Left before the last page is no failure; a report stopped while laying out is.
+        RESPONSE = PREVIEW->layoutFailed() ? kResponseCancelled : kResponseCompleted;
+    } else if (RESPONSE == kResponseCompleted && !OPENFAILED) {
         REPORT->EndPage();
         // A report whose records were all passed over made no page: nothing to show or print.
         if (REPORT->PageCount() > 0 && PREVIEW && !SKIPPREVIEW) printed_ = PREVIEW->Display(REPORT->TakePages());

@@ -6,6 +6,13 @@
 // the preview, from which the user prints them. Cancel ends it at once, with nothing shown; so does
 // the program's close (CloseDown) while the report runs.
 //
+// A tick works for 40 ms at most; once the report runs, the timer's period is the shortest, so the
+// next tick comes right after the input that came meanwhile: Cancel acts and the bar moves within a
+// tenth of a second, and no time is lost waiting for the timer. As soon as the first page has
+// ended, the progress window closes and the preview opens on it; the rest is laid out in the
+// preview's own turns (PagePreviewer::Display), into the same page set, until the last record or
+// until the user leaves the preview.
+//
 //     class ThingsReport final : public cls::ReportDriver {
 //     public:
 //         ThingsReport(cls::ProcedureBody& body, wnd::Report& report) : ReportDriver(body) {
@@ -49,6 +56,8 @@ public:
     virtual int AdvanceRecord();
     // The last page closed and the pages shown in the preview (completed reports with pages).
     virtual void EndReport();
+    // Lays out more of a report whose preview is open: records for about 40 ms.
+    PagePreviewer::Progress LayOutMore();
 
     std::uint8_t SKIPPREVIEW = 0, DEFERWINDOW = 0, DEFEROPENREPORT = 0, WAITCURSOR = 0, OPENFAILED = 0;
     std::int32_t THERMOMETER = 0;  // the progress bar's variable, 0..100
@@ -77,8 +86,11 @@ protected:
 private:
     void Tick();
     void Finish(int response);
+    // The first page has ended: the preview may open on it while the rest is laid out.
+    bool ShowsFirstPage() const;
 
     bool started_ = false;
+    bool layingOut_ = false;  // the preview opens before the last record
     bool ended_ = false;
     bool printed_ = false;
 };

@@ -41,6 +41,7 @@ Report::Report(const ReportLayout& layout) : layout_(layout) {
         last = std::max(last, b.number);
         for (const ReportControl& c : b.controls) last = std::max(last, c.number);
     }
+    done_ = NewSet();
     binds_.resize(static_cast<std::size_t>(last));
     tallies_.resize(static_cast<std::size_t>(last));
     for (const ReportBand& b : layout_.bands)
@@ -234,7 +235,7 @@ void Report::EndPage() {
     if (!pageOpen_) return;
     for (const ReportBand& b : layout_.bands)
         if (b.kind == ReportBand::Kind::Footer) Place(b, b.at.x, b.at.y, INT_MIN, INT_MAX);
-    done_.push_back(open_);
+    done_->pages.push_back(open_);
     open_.items.clear();
     pageOpen_ = false;
 }
@@ -288,28 +289,29 @@ void Report::PrintLongBand(const ReportBand& b) {
     }
 }
 
-std::shared_ptr<const PageSet> Report::Pages() const {
+std::shared_ptr<PageSet> Report::NewSet() const {
     auto set = std::make_shared<PageSet>();
     set->title = rt::cp1252ToUtf8(layout_.title);
     set->paperWidth = layout_.paperWidth;
     set->paperHeight = layout_.paperHeight;
-    set->pages = done_;
+    return set;
+}
+
+std::shared_ptr<const PageSet> Report::Pages() const {
+    auto set = NewSet();
+    set->pages = done_->pages;
     set->pages.Seal();
     return set;
 }
 
 std::shared_ptr<const PageSet> Report::TakePages() {
-    auto set = std::make_shared<PageSet>();
-    set->title = rt::cp1252ToUtf8(layout_.title);
-    set->paperWidth = layout_.paperWidth;
-    set->paperHeight = layout_.paperHeight;
-    set->pages = std::exchange(done_, PageList{});
+    std::shared_ptr<PageSet> set = std::exchange(done_, NewSet());
     set->pages.Seal();
     return set;
 }
 
 void Report::Discard() {
-    done_ = PageList{};
+    done_ = NewSet();
     open_.items.clear();
     pageOpen_ = false;
     std::fill(tallies_.begin(), tallies_.end(), Tally{});

@@ -54,12 +54,16 @@ public:
     void PrintBand(int band);
     // Ends the page being filled, with its footer; the next band begins a new page.
     void EndPage();
-    int PageCount() const { return static_cast<int>(done_.size()) + (pageOpen_ ? 1 : 0); }
-    // The pages so far (a page being filled counts once it has ended).
+    int PageCount() const { return static_cast<int>(done_->pages.size()) + (pageOpen_ ? 1 : 0); }
+    int EndedPages() const { return static_cast<int>(done_->pages.size()); }
+    // The pages so far, copied (a page being filled counts once it has ended).
     std::shared_ptr<const PageSet> Pages() const;
     // The finished pages handed over without a copy (a long report's pages are large); the
     // report keeps only a page still being filled.
     std::shared_ptr<const PageSet> TakePages();
+    // The set the report adds its pages to, shared: the pages ended so far, and each page as it
+    // ends, until Discard or TakePages gives the report a new set. Others may read it meanwhile.
+    std::shared_ptr<const PageSet> SharePages() const { return done_; }
     void Discard();  // forgets every page and starts the totals again
 
 private:
@@ -94,7 +98,9 @@ private:
     ReportLayout layout_;
     std::vector<Binding> binds_;  // by control number - 1 (bands have none)
     std::vector<Tally> tallies_;  // likewise
-    PageList done_;  // the pages ended so far, packed
+    std::shared_ptr<PageSet> NewSet() const;
+
+    std::shared_ptr<PageSet> done_;  // the pages ended so far, packed
     Page open_;      // the page being filled
     bool pageOpen_ = false;
     int nextY_ = 0;             // where the next detail band goes on the open page

@@ -71,12 +71,61 @@ struct Run {
     bool printNothing = false;
     int cancelAt = 0;  // the record at which the user presses Cancel
     bool closeDown = false;  // at cancelAt the program closes instead (every window asked to close)
+    // What the user does while the preview is open and the rest is still laid out: at the
+    // record named, once its band is printed, a key on the pages or a menu item pressed reaches
+    // the preview, or the test notes what the preview shows; the loop then lets the preview take
+    // its input before laying out more. So a look sees the preview as it was after the step
+    // before it, with the pages ended up to that step's record.
+    struct Step {
+        int record = 0;
+        wnd::KeyCode key = 0;   // a key on the pages, or
+        std::string press;      // a menu item pressed ("close box": the window's), or (neither) a look
+    };
+    std::vector<Step> script;
+    hl::HeadlessPresenter* presenter = nullptr;
     // Outcome.
     int response = -1;
     bool printed = false;
     std::vector<int> progress;
+    struct Seen {
+        std::string status;  // the preview's status line
+        int first = 0;       // the first page shown
+        std::weak_ptr<const wnd::PageSet> pages;
+    };
+    std::vector<Seen> seen;  // one for each look
 };
 Run gRun;
+
+// The preview as the user sees it now, or acts on it: through the presenter, from the report's
+// own thread, as the presenter would deliver a key or a click.
+void UserStep(const Run::Step& step) {
+    std::shared_ptr<wnd::InputSink> sink;
+    wnd::InputEvent e;
+    {
+        std::lock_guard lock(gRun.presenter->mutex());
+        for (auto& [id, w] : gRun.presenter->windows()) {
+            if (w.state.caption != "Report Preview") continue;
+            const int pages = w.state.controlByUse("?PAGES");
+            if (step.key) {
+                e.kind = wnd::InputEvent::Kind::AlertKey;
+                e.control = pages;
+                e.key = step.key;
+            } else if (step.press == "close box") {
+                e.kind = wnd::InputEvent::Kind::CloseRequest;
+            } else if (!step.press.empty()) {
+                e.kind = wnd::InputEvent::Kind::Pressed;
+                e.control = w.state.controlByUse(step.press);
+            } else {
+                gRun.seen.push_back({w.state.control(w.state.controlByUse("?PAGENUMBER"))->text, w.state.control(pages)->choice, w.pages[pages]});
+                return;
+            }
+            e.window = id;
+            sink = w.sink;
+        }
+    }
+    ASSERT_TRUE(sink) << "no preview is open";
+    sink->Deliver(std::move(e));
+}
 
 struct Tables {
     Thing rec{};
@@ -104,7 +153,10 @@ public:
             return cls::kLevelHandled;  // lets the window take the press before the next record
         }
         if (!gRun.printNothing) report_.PrintBand(report_.Find("?DETAIL"));
-        return r;
+        bool acted = false;
+        for (const Run::Step& step : gRun.script)
+            if (step.record == RECORDSPROCESSED) UserStep(step), acted = true;
+        return acted ? cls::kLevelHandled : r;
     }
 
 private:
@@ -191,6 +243,7 @@ protected:
     void SetUp() override {
         wnd::SetPresenter(presenter_);
         gRun = {};
+        gRun.presenter = presenter_.get();
     }
     void TearDown() override {
         testing_support::CloseAllWindows([] { rt::WaitForTaskThreads(); });
@@ -390,6 +443,96 @@ TEST_F(Reports, AFilterAndARangeChooseTheRecords) {
     EXPECT_EQ(ranged.Pages("?PAGES")->pages.size(), 1u);
     ranged.Press("?EXIT");
     finish();
+}
+
+// Thirty things make ten pages of three. The preview opens once page 1 has ended (at the fourth
+// thing) and the rest is laid out while it is open.
+TEST_F(Reports, ThePreviewOpensOnPageOneAndCountsThePagesAsTheRestIsLaidOut) {
+    fill(30);
+    gRun.key = kByNumberDown;  // one number to a thing: 30 down to 1
+    gRun.script = {{9, 0, ""}, {15, 0, ""}};
+    start();
+    ASSERT_EQ(gRun.seen.size(), 2u);
+    EXPECT_EQ(gRun.seen[0].first, 1);
+    EXPECT_TRUE(gRun.seen[0].status.starts_with("Page 1 of 1 so far (laying out the rest: ")) << gRun.seen[0].status;
+    EXPECT_TRUE(gRun.seen[1].status.starts_with("Page 1 of 2 so far")) << gRun.seen[1].status;
+    auto preview = user_.Find("Report Preview");
+    EXPECT_EQ(preview.Text("?PAGENUMBER"), "Page 1 of 10");
+    const auto pages = preview.Pages("?PAGES");
+    ASSERT_EQ(pages->pages.size(), 10u);
+    for (std::size_t n = 0; n < 10; ++n) {
+        const Texts t = texts(pages->pages[n]);
+        EXPECT_EQ(t.back(), "Page " + std::to_string(n + 1)) << "each footer numbers its own page";
+        EXPECT_EQ(t[4], std::to_string(30 - 3 * n)) << "no record lost or repeated at the hand-over";
+    }
+    EXPECT_FALSE(preview.Enabled("?PREVIOUS"));
+    preview.PressKey(wnd::kKeyEnd);
+    EXPECT_EQ(preview.Text("?PAGENUMBER"), "Page 10 of 10");
+    EXPECT_FALSE(preview.Enabled("?NEXT"));
+    preview.Press("?EXIT");
+    EXPECT_EQ(finish(), cls::kResponseCompleted);
+    EXPECT_EQ(gRun.progress.back(), 100);
+}
+
+TEST_F(Reports, AMoveToAPageNotLaidOutYetGoesAsFarAsThereAreAndFollowsToIt) {
+    const struct {
+        const char* what;
+        Run::Step move;
+        std::string whileLaidOut;  // the status line two records later
+        int firstThen;
+        std::string atTheEnd;
+    } cases[] = {
+        {"End", {7, wnd::kKeyEnd, ""}, "Page 2 of 2 so far (laying out to the last page: ", 2, "Page 10 of 10"},
+        {"Page Down past the pages there are", {5, wnd::kKeyPageDown, ""}, "Page 1 of 1 so far (laying out to page 2: ", 1, "Page 2 of 10"},
+        {"Next Page(s)", {8, 0, "?NEXT"}, "Page 2 of 2 so far", 2, "Page 2 of 10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fill(30);
+        gRun = {};
+        gRun.presenter = presenter_.get();
+        gRun.script = {c.move, {c.move.record + 2, 0, ""}};
+        start();
+        ASSERT_EQ(gRun.seen.size(), 1u);
+        EXPECT_TRUE(gRun.seen[0].status.starts_with(c.whileLaidOut)) << gRun.seen[0].status;
+        EXPECT_EQ(gRun.seen[0].first, c.firstThen);
+        auto preview = user_.Find("Report Preview");
+        EXPECT_EQ(preview.Text("?PAGENUMBER"), c.atTheEnd);
+        preview.Press("?EXIT");
+        EXPECT_EQ(finish(), cls::kResponseCompleted);
+    }
+}
+
+TEST_F(Reports, PrintChosenWhileLayingOutPrintsEveryPage) {
+    fill(30);
+    gRun.script = {{6, 0, "?PRINT"}, {9, 0, ""}};
+    start();
+    ASSERT_EQ(gRun.seen.size(), 1u);
+    EXPECT_TRUE(gRun.seen[0].status.starts_with("Page 1 of 1 so far (laying out every page to print: ")) << gRun.seen[0].status;
+    const auto requests = user_.PrintRequests();
+    ASSERT_EQ(requests.size(), 1u) << "asked once every page is there";
+    EXPECT_EQ(requests[0].pages->pages.size(), 10u);
+    EXPECT_TRUE(requests[0].selection.empty());
+    user_.AnswerPrint(true);
+    EXPECT_FALSE(user_.Has("Report Preview"));
+    EXPECT_EQ(finish(), cls::kResponseCompleted);
+}
+
+TEST_F(Reports, LeavingThePreviewWhileLayingOutStopsTheReportAndLetsItsPagesGo) {
+    for (const char* leave : {"?EXIT", "close box"}) {
+        SCOPED_TRACE(leave);
+        fill(30);
+        gRun = {};
+        gRun.presenter = presenter_.get();
+        gRun.script = {{6, 0, ""}, {8, 0, leave}};
+        ASSERT_NE(wnd::StartTask(TestReport, 0), 0);
+        EXPECT_EQ(finish(), cls::kResponseCompleted) << "leaving the preview is no failure";
+        EXPECT_EQ(gRun.progress.size(), 8u) << "nothing more is read once the preview has gone";
+        EXPECT_FALSE(user_.Has("Report Preview"));
+        EXPECT_TRUE(user_.PrintRequests().empty());
+        ASSERT_EQ(gRun.seen.size(), 1u);
+        EXPECT_TRUE(gRun.seen[0].pages.expired()) << "nothing keeps the pages of a preview left";
+    }
 }
 
 TEST(PageList, NamesPagesInOrderOnceEach) {
