@@ -220,7 +220,7 @@ bool PagePreviewer::Display(std::shared_ptr<const wnd::PageSet> pages, LayOutMor
     // go to it as they are taken (a step posted to itself would keep it busy until the last page).
     constexpr int kLayOutTimer = 1;  // hundredths of a second
     show();
-    if (growing) w.SetTimer(kLayOutTimer);
+    if (growing) w.SetTimer(kLayOutTimer, /*background=*/true);
     w.Open();
     w.Select(kPages);
     bool printed = false;

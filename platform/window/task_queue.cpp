@@ -109,7 +109,8 @@ bool TaskQueue::Post(WindowId window, Event event, int control) {
 }
 
 std::optional<QueueItem> TaskQueue::TakeForWindow(WindowId window,
-                                                  std::optional<std::chrono::steady_clock::time_point> deadline) {
+                                                  std::optional<std::chrono::steady_clock::time_point> deadline,
+                                                  bool background) {
     std::unique_lock lock(mutex_);
     const Want want{window, 0};
     for (;;) {
@@ -125,10 +126,12 @@ std::optional<QueueItem> TaskQueue::TakeForWindow(WindowId window,
             want_ = want;
             // A window whose timer runs has work coming (a report between its ticks): its thread
             // stays at work, so an idle wait means the work is done; and the keys typed after the
-            // one that started the work wait for what it opens (a report's preview), not its ticks.
+            // one that started the work wait for what it opens (a report's preview), not its ticks;
+            // ticks in the background of a window the user has (a preview laying out the rest of its
+            // pages) let them go to it between ticks.
             // The presenter hears of the wait before the thread counts as idle, so whoever waits
             // for idle threads finds the news already queued for the presenter.
-            if (!deadline) TellWaiting(lock);
+            if (!deadline || background) TellWaiting(lock);
             if (waiting_) {
                 leftWork_ = counted_ && !deadline;
                 if (leftWork_) Activity::Leave();

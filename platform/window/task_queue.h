@@ -56,9 +56,12 @@ public:
     // False when the window is not open on this queue (the event is dropped).
     bool Post(WindowId window, Event event, int control);
 
-    // Waits for the next item of `window`; nullopt when the deadline passed first.
+    // Waits for the next item of `window`; nullopt when the deadline passed first. A wait with a
+    // deadline (a window timer's) is told to the presenter as a wait for input only when the
+    // timer's ticks are `background` work behind the window.
     std::optional<QueueItem> TakeForWindow(WindowId window,
-                                           std::optional<std::chrono::steady_clock::time_point> deadline);
+                                           std::optional<std::chrono::steady_clock::time_point> deadline,
+                                           bool background = false);
     // Waits for the answer to a question.
     InputEvent TakeAnswer(QuestionId question);
     // The seq of the last item received so far.

@@ -286,7 +286,7 @@ bool Window::Accept() {
         if (acceptAll_) return NextAcceptAll();
         std::optional<std::chrono::steady_clock::time_point> deadline;
         if (state_.timer > 0) deadline = nextTimer_;
-        auto item = queue_->TakeForWindow(id_, deadline);
+        auto item = queue_->TakeForWindow(id_, deadline, backgroundTimer_);
         if (!item) {
             nextTimer_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(10 * state_.timer);
             event_ = Event::Timer;
@@ -639,8 +639,9 @@ void Window::SetCaption(std::string_view caption) {
     SendWindow();
 }
 
-void Window::SetTimer(int hundredths) {
+void Window::SetTimer(int hundredths, bool background) {
     state_.timer = hundredths > 0 ? hundredths : 0;
+    backgroundTimer_ = background && state_.timer > 0;
     nextTimer_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(10 * state_.timer);
     SendWindow();
 }

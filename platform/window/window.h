@@ -125,7 +125,12 @@ public:
     int Create(ControlKind kind, std::string_view use, int parent = 0, std::string_view text = "", Rect at = {});
 
     void SetCaption(std::string_view caption);
-    void SetTimer(int hundredths);
+    // The window's timer: an Event::Timer every `hundredths` when no input is waiting (0: none).
+    // While it runs its thread counts as at work, and keys typed after the one that started the
+    // work wait for what it opens (a report's preview), not its ticks. A timer whose ticks do work
+    // behind a window the user already has (`background`, a preview laying out its pages) lets
+    // such keys go to that window between ticks.
+    void SetTimer(int hundredths, bool background = false);
     void AlertWindowKey(KeyCode key);
     void AddAlias(KeyCode typed, KeyCode actsAs);
 
@@ -179,6 +184,7 @@ private:
     KeyCode key_ = 0;
     int pointerRow_ = 0, pointerColumn_ = 0, thumb_ = 0, caret_ = 0;
     std::chrono::steady_clock::time_point nextTimer_;
+    bool backgroundTimer_ = false;  // ticks behind a window the user has: input is let go between them
     std::uint64_t focusCommands_ = 0;  // SetFocus calls sent to the presenter
 };
 

@@ -363,29 +363,44 @@ TEST_F(ReadingLists, ASortedOrderReadsAboutAPageWhateverThePersonHolds) {
 
 namespace {
 
-// Commits other connections have made to a database of the data folder since this one opened it.
+// Whether another connection changed a database of the data folder since this watch began: its
+// schema and every row, as another program reads them. (SQLite's data_version also moves when a
+// connection that closes checkpoints the WAL, which writes nothing new.)
 class CommitWatch {
 public:
     explicit CommitWatch(const std::string& database) {
         EXPECT_EQ(sqlite3_open((files::DataFolder() + "/" + database).c_str(), &db_), SQLITE_OK);
-        start_ = version();
+        sqlite3_busy_timeout(db_, 10000);
+        start_ = content();
     }
     ~CommitWatch() { sqlite3_close(db_); }
     CommitWatch(const CommitWatch&) = delete;
     CommitWatch& operator=(const CommitWatch&) = delete;
-    bool committed() { return version() != start_; }
+    bool committed() { return content() != start_; }
 
 private:
-    long long version() {
+    std::vector<std::string> column(const std::string& sql) {
+        std::vector<std::string> out;
         sqlite3_stmt* st = nullptr;
-        long long v = -1;
-        if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            v = sqlite3_column_int64(st, 0);
+        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const unsigned char* t = sqlite3_column_text(st, c);
+                out.emplace_back(t ? reinterpret_cast<const char*>(t) : "<null>");
+            }
         sqlite3_finalize(st);
-        return v;
+        return out;
+    }
+    std::vector<std::string> content() {
+        std::vector<std::string> all = column("SELECT type, name, sql FROM sqlite_master ORDER BY name");
+        for (const std::string& table : column("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+            all.push_back(table);
+            for (std::string& v : column("SELECT * FROM \"" + table + "\"")) all.push_back(std::move(v));
+        }
+        return all;
     }
     sqlite3* db_ = nullptr;
-    long long start_ = 0;
+    std::vector<std::string> start_;
 };
 
 }  // namespace
