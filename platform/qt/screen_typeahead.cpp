@@ -151,9 +151,10 @@ bool Screen::HoldBack(QObject* watched, QEvent* event) {
     const bool behind = std::any_of(held_.begin(), held_.end(), [thread](const Held& h) {
         return thread == kFrameInput || h.thread == thread || h.thread == kFrameInput;
     });
-    // A key typed while a window opens on a thread of its own is that window's (KeyboardRouter::Holds).
-    const bool opening = isKey(type) && router_.Starting();
-    if (!behind && !opening && !HoldsFor(thread, typing)) return !watched->isWindowType() && RouteKey(watched, event);
+    // A key goes where the keyboard is: to a box or popup menu up at once, to a window opening on
+    // a thread of its own once it is shown (KeyboardRouter::HoldsKey).
+    const bool waits = isKey(type) ? router_.HoldsKey(thread, typing) : HoldsFor(thread, typing);
+    if (!behind && !waits) return !watched->isWindowType() && RouteKey(watched, event);
     if (type == QEvent::ShortcutOverride) {
         // No shortcut acts now: the key press that follows waits with the rest.
         event->accept();
@@ -244,7 +245,16 @@ bool Screen::RouteKey(QObject* watched, QEvent* event) {
         return true;
     }
     auto [v, n] = Locate(watched);
-    if (!v) return false;  // a box, the help window, a dialog: the key is theirs
+    if (!v) {
+        // Keys the window system sent to a box before it learnt the box was answered and hidden
+        // (the rest of a burst typed after the Return that answered it): where the keyboard is.
+        QWidget* box = static_cast<QWidget*>(watched)->window();
+        if (!box->property(kQuestionId).isValid() || box->isVisible()) return false;  // a live box, the help window, a dialog
+        QWidget* target = TargetWidget(to);
+        if (!target || target->window() == box) return false;
+        SendKey(target, *static_cast<QKeyEvent*>(event), nullptr);
+        return true;
+    }
     // A box or popup menu up has the keyboard, though the window system may not have given it yet;
     // a window that waits would drop the key.
     const bool lost = to.question != 0 || !v->usable || v->closing;
@@ -263,7 +273,8 @@ bool Screen::RouteKey(QObject* watched, QEvent* event) {
 bool Screen::BoxKey(QObject* watched, QEvent* event) {
     if (!isKey(event->type()) || !watched->isWidgetType()) return false;
     auto* box = qobject_cast<QMessageBox*>(static_cast<QWidget*>(watched)->window());
-    if (!box || !box->property(kQuestionId).isValid()) return false;
+    // An answered box is hidden at once: its letters (OK's Alt+O) are no longer its own.
+    if (!box || !box->property(kQuestionId).isValid() || !box->isVisible()) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     QAbstractButton* press = nullptr;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;

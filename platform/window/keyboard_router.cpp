@@ -106,4 +106,12 @@ bool KeyboardRouter::Holds(int thread, bool typing) const {
     return thread == kAnyThread ? hold_.HoldsAny(typing) : hold_.Holds(thread, typing);
 }
 
+bool KeyboardRouter::HoldsKey(int thread, bool typing) const {
+    // The window system hands a key to the window it thinks active, which may still be the one
+    // under a box just shown: the box's thread may hold input it took in after asking (the rest
+    // of a Tab that refused a value), a hold that ends only once the box is answered.
+    if (KeyboardFor(thread).question != 0) return false;
+    return hold_.Starting() || Holds(thread, typing);
+}
+
 }  // namespace wnd

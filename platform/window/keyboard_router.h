@@ -60,6 +60,10 @@ public:
     // While a task started by held input opens its window every key waits for it.
     bool Holds(const KeyTarget& target, bool typing) const;
     bool Holds(int thread, bool typing) const;  // kAnyThread: behind any hold
+    // Whether a key that reaches `thread`'s window (kAnyThread: the frame's, a box's own widgets)
+    // waits now. It goes where KeyboardFor(thread) says: a question on screen takes it at once,
+    // whatever its thread holds; else it waits for its thread's hold, or for a window opening.
+    bool HoldsKey(int thread, bool typing) const;
 
     // --- Holds on input typed ahead (wnd::InputHold) -------------------------------------------------
     bool After(InputEvent::Kind kind, int thread, std::uint64_t received) { return hold_.After(kind, thread, received); }

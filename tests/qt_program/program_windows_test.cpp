@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -437,6 +438,52 @@ TEST_F(QtTypedBursts, KeysAfterARefusalAnswerItAndLandInTheField) {
     key(Qt::Key_O, Qt::AltModifier);
     ASSERT_TRUE(qttest::Settle());
     EXPECT_TRUE(screen().MessageBoxes().empty()) << "the refusal was answered";
+    EXPECT_EQ(screen().Find("UpdatePrescripts"), 0u) << "the form saved and closed";
+    EXPECT_EQ(testing_support::StoredPrescriptionDrugs(), std::vector<std::string>{"Med02"});
+    EXPECT_EQ(testing_support::StoredColumn(data::PrescriptsTable(), "PRE:COST"), std::vector<std::string>{"7.00"});
+}
+
+TEST_F(QtTypedBursts, KeysTheWindowSystemGivesTheBoxAnswerItAndThenLandInTheForm) {
+    // A window system gives the keys typed after the box came up to the box's window, and goes on
+    // giving it the rest of the burst until it learns the answered box is gone. The Tab that was
+    // refused also moved the focus, which the form takes in only once the box is answered.
+    testing_support::SeedTypedInsertTables(3);
+    OpenListAndForm();
+    if (HasFatalFailure()) return;
+    auto* drug = qobject_cast<QComboBox*>(widget(form_, "?DRU:DRUGNAMEASPRESCRIBED"));
+    ASSERT_NE(drug, nullptr);
+    drug->setFocus();
+    type("Med02");
+    ASSERT_TRUE(qttest::Settle());
+    auto* cost = qobject_cast<QLineEdit*>(widget(form_, "?PRE:COST"));
+    ASSERT_NE(cost, nullptr);
+    QTest::mouseClick(cost, Qt::LeftButton);
+    ASSERT_TRUE(qttest::Settle());
+    // The refusal comes and goes a few times: the form may take in its Tab's focus move before or
+    // after it asks, and either way Return answers the box at once.
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        type("abc");
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(qttest::Settle());
+        const auto boxes = screen().MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << "the refusal is up";
+        // The box's window hands its keys to the box's focused button.
+        const QPointer<QWidget> boxKeys = boxes.front()->focusWidget() ? boxes.front()->focusWidget() : boxes.front();
+        QTest::keyClick(boxKeys.data(), Qt::Key_Return);
+        ASSERT_TRUE(screen().MessageBoxes().empty()) << "Return answered the refusal at once";
+        if (round < 7) {
+            ASSERT_TRUE(qttest::Settle());
+            continue;
+        }
+        // The rest of the burst still reaches the answered box, hidden but not yet deleted.
+        ASSERT_FALSE(boxKeys.isNull());
+        QTest::keyClick(boxKeys.data(), Qt::Key_7);
+        QTest::keyClick(boxKeys.data(), Qt::Key_Tab);
+        QTest::keyClick(boxKeys.data(), Qt::Key_O, Qt::AltModifier);
+    }
+    ASSERT_TRUE(qttest::Settle());
+    EXPECT_TRUE(screen().MessageBoxes().empty());
     EXPECT_EQ(screen().Find("UpdatePrescripts"), 0u) << "the form saved and closed";
     EXPECT_EQ(testing_support::StoredPrescriptionDrugs(), std::vector<std::string>{"Med02"});
     EXPECT_EQ(testing_support::StoredColumn(data::PrescriptsTable(), "PRE:COST"), std::vector<std::string>{"7.00"});

@@ -50,8 +50,15 @@ TEST(KeyboardRouter, AQuestionOnScreenNeverWaits) {
     EXPECT_FALSE(r.Waiting(2, 4));
     EXPECT_TRUE(r.Holds(2, true));
     EXPECT_FALSE(r.Holds(r.Keyboard(), false)) << "the box takes the keys typed after the Tab";
+    // The window system may hand such a key to the frame or the form under the box, before it
+    // has given the box the keyboard, or to the box's own buttons: it is the box's all the same.
+    EXPECT_FALSE(r.HoldsKey(wnd::KeyboardRouter::kAnyThread, false));
+    EXPECT_FALSE(r.HoldsKey(2, false));
+    EXPECT_TRUE(r.Holds(wnd::KeyboardRouter::kAnyThread, false)) << "clicks on the frame still wait";
     r.Answered(7);
     EXPECT_TRUE(r.Holds(r.Keyboard(), true)) << "the form's keys wait for it to take in the Tab";
+    EXPECT_TRUE(r.HoldsKey(2, true));
+    EXPECT_TRUE(r.HoldsKey(wnd::KeyboardRouter::kAnyThread, true));
     EXPECT_TRUE(r.Waiting(2, 6));
     EXPECT_FALSE(r.Holds(r.Keyboard(), true));
 }

@@ -354,8 +354,9 @@ burst alt+i $(letters amo) Tab alt+o alt+i $(letters lis) Tab alt+o alt+i $(lett
 check "three inserts typed at once are stored" wait_until 20 has_rows $((before + 3))
 check "no drug is added to the list" sh -c "\"$seeder\" \"$work/data\" --stored | grep -qx 'ref drugs 3'"
 
-# Bursts around a box: typed at full speed they still lose keys now and then (about one run in
-# three), so they run only when asked for (PRESCRIPTS_WM_BURSTS=1), as a measurement, not in the suite.
+# Bursts around a box: typed at full speed a key after the Return that answers the box is still
+# lost now and then (about one run in twenty), so they run only when asked for
+# (PRESCRIPTS_WM_BURSTS=1), as a measurement, not in the suite.
 if [ -n "${PRESCRIPTS_WM_BURSTS:-}" ]; then
   # A refusal opened by Tab takes the keys typed after it: Return answers it, 7 replaces the refused
   # cost, Tab leaves it and Alt+O saves.
