@@ -412,9 +412,8 @@ protected:
         QWidget* w = QApplication::focusWidget();
         QTest::keyClicks(w ? w : screen().Frame(), QString::fromUtf8(text));
     }
-};
-
-TEST_F(QtTypedBursts, KeysAfterARefusalAnswerItAndLandInTheField) {
+    // A new prescription of Med02 with the keyboard in its Cost.
+    void AtTheCostOfANewMed02() {
     testing_support::SeedTypedInsertTables(3);
     OpenListAndForm();
     if (HasFatalFailure()) return;
@@ -427,7 +426,13 @@ TEST_F(QtTypedBursts, KeysAfterARefusalAnswerItAndLandInTheField) {
     ASSERT_NE(cost, nullptr);
     QTest::mouseClick(cost, Qt::LeftButton);
     ASSERT_TRUE(qttest::Settle());
-    ASSERT_TRUE(cost->hasFocus());
+        ASSERT_TRUE(cost->hasFocus());
+    }
+};
+
+TEST_F(QtTypedBursts, KeysAfterARefusalAnswerItAndLandInTheField) {
+    AtTheCostOfANewMed02();
+    if (HasFatalFailure()) return;
     // The refusal opens after Tab: Return answers it, 7 replaces the refused text, Tab accepts
     // it, Alt+O saves.
     type("abc");
@@ -447,18 +452,8 @@ TEST_F(QtTypedBursts, KeysTheWindowSystemGivesTheBoxAnswerItAndThenLandInTheForm
     // A window system gives the keys typed after the box came up to the box's window, and goes on
     // giving it the rest of the burst until it learns the answered box is gone. The Tab that was
     // refused also moved the focus, which the form takes in only once the box is answered.
-    testing_support::SeedTypedInsertTables(3);
-    OpenListAndForm();
+    AtTheCostOfANewMed02();
     if (HasFatalFailure()) return;
-    auto* drug = qobject_cast<QComboBox*>(widget(form_, "?DRU:DRUGNAMEASPRESCRIBED"));
-    ASSERT_NE(drug, nullptr);
-    drug->setFocus();
-    type("Med02");
-    ASSERT_TRUE(qttest::Settle());
-    auto* cost = qobject_cast<QLineEdit*>(widget(form_, "?PRE:COST"));
-    ASSERT_NE(cost, nullptr);
-    QTest::mouseClick(cost, Qt::LeftButton);
-    ASSERT_TRUE(qttest::Settle());
     // The refusal comes and goes a few times: the form may take in its Tab's focus move before or
     // after it asks, and either way Return answers the box at once.
     for (int round = 0; round < 8; ++round) {
