@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "data/table_classes.h"
 #include "data/thread_tables.h"
 #include "globals/globals.h"
@@ -29,6 +29,9 @@ using testing_support::runOnTaskThread;
 using testing_support::TempDataFolder;
 
 namespace {
+
+using testing_support::bytesOf;
+using testing_support::sideFiles;
 
 class OneColumnList final : public cls::FormattedList {
 public:
@@ -63,20 +66,6 @@ bool openThrough(const std::string& label) {
     });
     files::ReleaseThreadConnections();
     return opened;
-}
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string sideFiles(const std::string& path) {
-    std::string found;
-    for (const char* side : {"-wal", "-shm", "-journal"})
-        if (std::filesystem::exists(path + side)) found += side;
-    return found;
 }
 
 void rawSql(const std::string& path, const std::string& sql) {
@@ -192,14 +181,11 @@ TEST(DataFiles, AFileTheUserMayNotWriteIsOpenedReadOnlyWithOneMessage) {
     for (const char* table : {"Doctors", "Manufacturer", "Prescripts", "Formats"}) ASSERT_TRUE(openThrough(table));
     std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
     for (const DataFile& f : kDataFiles) std::filesystem::permissions(folder.path() + "/" + f.name, std::filesystem::perms(0444));
-    const pid_t pid = testing_support::runTestInOwnProcess("DataFiles.AReadOnlyFileAsAnotherUser",
-                                                           std::string(kReadOnlyFolder) + "=" + folder.path(), {}, true);
-    ASSERT_GE(pid, 0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const int code = testing_support::exitCodeOfTestInOwnProcess("DataFiles.AReadOnlyFileAsAnotherUser",
+                                                                 std::string(kReadOnlyFolder) + "=" + folder.path(), {}, true);
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot give up root; otherwise the other user's test failed";
+    ASSERT_NE(code, -1) << "it did not run to its end";
+    EXPECT_EQ(code, 0) << "10: cannot give up root; otherwise the other user's test failed";
     for (const DataFile& f : kDataFiles) EXPECT_EQ(sideFiles(folder.path() + "/" + f.name), "") << f.name << ": nothing is left beside it";
 }
 

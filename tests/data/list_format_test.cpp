@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -160,14 +159,11 @@ TEST(ListFormats, AReadOnlyFolderStillGivesTheStoredLayoutsWithOneMessage) {
     files::ReleaseThreadConnections();
     std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
     std::filesystem::permissions(folder.path() + "/Formats.FDB", std::filesystem::perms(0644));
-    const pid_t pid = testing_support::runTestInOwnProcess("ListFormats.AReadOnlyFolderAsAnotherUser",
-                                                           std::string(kReadOnlyFolder) + "=" + folder.path(), {}, true);
-    ASSERT_GE(pid, 0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const int code = testing_support::exitCodeOfTestInOwnProcess("ListFormats.AReadOnlyFolderAsAnotherUser",
+                                                                 std::string(kReadOnlyFolder) + "=" + folder.path(), {}, true);
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot give up root; otherwise the other user's test failed";
+    ASSERT_NE(code, -1) << "it did not run to its end";
+    EXPECT_EQ(code, 0) << "10: cannot give up root; otherwise the other user's test failed";
 }
 
 CHILD_TEST(ListFormats, AReadOnlyFolderAsAnotherUser) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/file_bytes.h"
 #include "files_test_support.h"
 #include "platform/files/file_check.h"
 #include "platform/files/migration.h"
@@ -15,21 +16,10 @@
 namespace filetest {
 namespace {
 
+using testing_support::bytesOf;
+using testing_support::sideFiles;
+
 using namespace files;
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string sideFiles(const std::string& path) {
-    std::string found;
-    for (const char* side : {"-wal", "-shm", "-journal"})
-        if (std::filesystem::exists(path + side)) found += side;
-    return found;
-}
 
 long long pragmaOf(const std::string& path, const char* pragma) {
     sqlite3* db = nullptr;

@@ -8,6 +8,7 @@
 // run neither lists it nor reports it as a test that did not run.
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,17 @@ inline pid_t runTestInOwnProcess(const std::string& test, const std::string& env
     if (asNobody && ::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
     ::execve(argv[0], argv, envp.data());
     ::_exit(127);
+}
+
+// The child test run to its end: its exit code, or -1 when no process could be made or it did not
+// exit (a signal ended it).
+inline int exitCodeOfTestInOwnProcess(const std::string& test, const std::string& env,
+                                      std::vector<std::pair<int, int>> fds = {}, bool asNobody = false) {
+    const pid_t pid = runTestInOwnProcess(test, env, std::move(fds), asNobody);
+    if (pid <= 0) return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
 }
 
 }  // namespace testing_support
