@@ -19,7 +19,7 @@
 #include "globals/globals.h"
 #include "globals/program_end.h"
 #include "health/people_fixture.h"
-#include "health/program_windows.h"
+#include "health/headless_program_test.h"
 #include "platform/headless/scripted_user.h"
 #include "platform/runtime/field_access.h"
 #include "platform/runtime/fixed_string.h"
@@ -65,20 +65,8 @@ std::vector<std::string> storedNames() {
     return out;
 }
 
-class ProgramClose : public ::testing::Test {
+class ProgramClose : public health_test::HeadlessProgramTest {
 protected:
-    void SetUp() override {
-        health_test::RegisterProgramWindows();
-        wnd::SetPresenter(presenter_);
-        shell::SetFrameProcedure(&shell::Main);
-        shell::ShowMessagesInWindows();  // the user answers every box
-    }
-    void TearDown() override {
-        program_.Stop();
-        globals::AppErrors().SetPresenter(nullptr);
-        shell::SetFrameProcedure(nullptr);
-        wnd::SetPresenter(nullptr);
-    }
 
     // The people list from the menu, Insert, "Smith" typed and Enter pressed (or the field not left).
     hl::UserWindow NewPersonTyped(hl::UserWindow& frame, std::string* firstField, bool enter = true) {
@@ -114,9 +102,6 @@ protected:
     }
 
     testing_support::TempDataFolder folder_;
-    std::shared_ptr<hl::HeadlessPresenter> presenter_ = std::make_shared<hl::HeadlessPresenter>();
-    hl::ScriptedUser user_{presenter_};
-    testing_support::HeadlessProgram program_{user_};
 };
 
 TEST_F(ProgramClose, AnUnsavedFormIsAskedWhileTheFrameStaysAndNoKeepsEverything) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,10 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "data/list_format_record.h"
 #include "globals/globals.h"
 #include "globals/program_end.h"
-#include "health/program_windows.h"
+#include "health/headless_program_test.h"
 #include "platform/headless/scripted_user.h"
 #include "platform/window/window_system.h"
 #include "shell/main_frame.h"
@@ -30,35 +30,12 @@
 
 namespace {
 
+using testing_support::bytesOf;
+
 // The child's folder and the words it expects, one line each.
 constexpr const char* kCaseVariable = "PRESCRIPTS_TEST_FOREIGN_FILE";
 
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class ProgramFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        health_test::RegisterProgramWindows();
-        wnd::SetPresenter(presenter_);
-        shell::SetFrameProcedure(&shell::Main);
-        shell::ShowMessagesInWindows();  // the user answers every box
-    }
-    void TearDown() override {
-        program_.Stop();
-        globals::AppErrors().SetPresenter(nullptr);
-        shell::SetFrameProcedure(nullptr);
-        wnd::SetPresenter(nullptr);
-    }
-
-    std::shared_ptr<hl::HeadlessPresenter> presenter_ = std::make_shared<hl::HeadlessPresenter>();
-    hl::ScriptedUser user_{presenter_};
-    testing_support::HeadlessProgram program_{user_};
-};
+class ProgramFiles : public health_test::HeadlessProgramTest {};
 
 // The program, in a process of its own on the folder it is given: the one box it shows is the one
 // the parent expects; answered, the program ends with the fatal exit code.
@@ -116,13 +93,11 @@ TEST_F(ProgramFiles, AnotherProgramsFileFifoOrFolderIsRefusedInOneBoxAndLeftAsIt
         const std::filesystem::path config = std::filesystem::path(folder.path()) / "config";
         std::filesystem::create_directories(config);
         ASSERT_EQ(::setenv(kCaseVariable, (folder.path() + "\n" + c.words).c_str(), 1), 0);
-        const pid_t pid = testing_support::runTestInOwnProcess("ProgramFiles.StartOnAFileNotItsOwn", "XDG_CONFIG_HOME=" + config.string());
+        const int code =
+            testing_support::exitCodeOfTestInOwnProcess("ProgramFiles.StartOnAFileNotItsOwn", "XDG_CONFIG_HOME=" + config.string());
         ::unsetenv(kCaseVariable);
-        ASSERT_GT(pid, 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), globals::kFatalExitCode) << "1: a check failed in the child";
+        ASSERT_NE(code, -1) << "the program did not run to its end";
+        EXPECT_EQ(code, globals::kFatalExitCode) << "1: a check failed in the child";
         if (c.made == Made::Notes) {
             EXPECT_EQ(bytesOf(path) == before, true) << "its bytes are as they were";
         }
@@ -177,15 +152,12 @@ TEST_F(ProgramFiles, AReadOnlyLayoutsFileIsToldOnceAndLeftAsItIs) {
     std::filesystem::create_directories(config);
     std::filesystem::permissions(config, std::filesystem::perms::all);
     ASSERT_EQ(::setenv(kLayoutsFolderVariable, folder.path().c_str(), 1), 0);
-    const pid_t pid = testing_support::runTestInOwnProcess("ProgramFiles.ListsOnALayoutsFileItMayNotWrite",
-                                                           "XDG_CONFIG_HOME=" + config.string(), {}, true);
+    const int code = testing_support::exitCodeOfTestInOwnProcess("ProgramFiles.ListsOnALayoutsFileItMayNotWrite",
+                                                                 "XDG_CONFIG_HOME=" + config.string(), {}, true);
     ::unsetenv(kLayoutsFolderVariable);
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot give up root; otherwise a check failed in the child";
+    ASSERT_NE(code, -1) << "it did not run to its end";
+    EXPECT_EQ(code, 0) << "10: cannot give up root; otherwise a check failed in the child";
     EXPECT_EQ(bytesOf(path) == before, true) << "its bytes are as they were";
     for (const char* side : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(std::filesystem::exists(path + side)) << side;
 }

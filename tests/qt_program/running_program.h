@@ -62,6 +62,13 @@ protected:
 
     qtp::Screen& screen() { return presenter_->screen(); }
     QWidget* widget(wnd::WindowId id, const char* use) { return screen().ControlWidget(id, use); }
+    // A button clicked, and what it started settled.
+    void Press(wnd::WindowId id, const char* use) {
+        auto* button = qobject_cast<QAbstractButton*>(widget(id, use));
+        ASSERT_NE(button, nullptr) << use;
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(qttest::Settle());
+    }
     QMdiArea* mdi() { return screen().Frame()->findChild<QMdiArea*>(); }
     QMdiSubWindow* sub(wnd::WindowId id) { return qobject_cast<QMdiSubWindow*>(screen().WindowWidget(id)); }
 

@@ -88,12 +88,6 @@ protected:
         EXPECT_NE(id, 0u) << procedure;
         return id;
     }
-    void Press(wnd::WindowId id, const char* use) {
-        auto* button = qobject_cast<QAbstractButton*>(widget(id, use));
-        ASSERT_NE(button, nullptr) << use;
-        QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(qttest::Settle());
-    }
     // The health profile of the one person, from the people list.
     wnd::WindowId OpenProfile() {
         const wnd::WindowId people = FromMenu("?PRESCRIPTIONSADDUPDATEORCHANGEPEOPLE", "BrowsePerson");

@@ -135,13 +135,6 @@ protected:
         if (id) opened_.push_back(id);
         return id;
     }
-    // A button clicked, and what it started settled.
-    void Press(wnd::WindowId id, const char* use) {
-        auto* button = qobject_cast<QAbstractButton*>(widget(id, use));
-        ASSERT_NE(button, nullptr) << use;
-        QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(qttest::Settle());
-    }
     void Focus(wnd::WindowId id, const char* use) {
         QWidget* w = widget(id, use);
         ASSERT_NE(w, nullptr) << use;
